@@ -1,0 +1,332 @@
+#include "dbf/dbf_table.h"
+
+#include <algorithm>
+#include <cstring>
+#include <new>
+
+#include "dbf/bytes.h"
+#include "dbf/dbf_date.h"
+
+namespace {
+
+constexpr uint8_t kDescriptorEnd = 0x0D;
+constexpr uint32_t kDescriptorSize = 32;
+
+// Header byte positions.
+constexpr size_t kYearAt = 1;
+constexpr size_t kRecordCountAt = 4;
+constexpr size_t kHeaderLengthAt = 8;
+constexpr size_t kRecordLengthAt = 10;
+constexpr size_t kCurrentRecordAt = 24;
+
+// Version bytes a table file opened in file mode may carry.
+constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
+
+bool IsGiven(const char* path) {
+    return path != nullptr && *path != '\0';
+}
+
+bool FitsPath(const char* path) {
+    return std::strlen(path) <= kMaxPathLength;
+}
+
+}  // namespace
+
+CDbfTable::~CDbfTable() {
+    Close();
+}
+
+void CDbfTable::SetName(const char* name) {
+    m_strName.assign(name != nullptr ? name : "");
+    if (m_strName.size() > kMaxNameLength) {
+        m_strName.resize(kMaxNameLength);
+    }
+}
+
+bool CDbfTable::Open(const char* path, const char* textPath, int mode, int textMode) {
+    if (m_bOpen) {
+        return true;
+    }
+    if (!IsGiven(path) || !FitsPath(path) || (IsGiven(textPath) && !FitsPath(textPath))) {
+        return false;
+    }
+    bool opened = false;
+    if (mode == modeMapRead || mode == modeMapWrite) {
+        opened = OpenMapped(path, mode == modeMapWrite);
+    } else if (mode == modeFile) {
+        opened = OpenFile(path);
+    }
+    if (!opened) {
+        ReleaseFiles();
+        DestroyFields();
+        return false;
+    }
+    m_nMode = mode;
+    if (IsGiven(textPath) && !OpenTextStore(textPath, textMode)) {
+        ReleaseFiles();
+        DestroyFields();
+        return false;
+    }
+    m_nTextMode = IsGiven(textPath) ? textMode : modeNone;
+    m_bOpen = true;
+    return true;
+}
+
+bool CDbfTable::OpenMapped(const char* path, bool writable) {
+    m_strPath = path;
+    m_pMap.reset(new (std::nothrow) CMappedFile);
+    if (!m_pMap || !(writable ? m_pMap->OpenReadWrite(path) : m_pMap->OpenReadOnly(path))) {
+        return false;
+    }
+    m_pData = m_pMap->GetData();
+    m_nDataLength = m_pMap->GetLength();
+    std::memcpy(m_Header, m_pData, std::min(kHeaderSize, m_nDataLength));
+    SetRecordCountFromSize(m_nDataLength);
+
+    const uint32_t descriptorsEnd = std::min<uint32_t>(GetHeaderLength(), m_nDataLength);
+    uint32_t offset = 1;
+    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= descriptorsEnd; at += kDescriptorSize) {
+        if (m_pData[at] == kDescriptorEnd) {
+            break;
+        }
+        if (!AddField(m_pData + at, offset)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDbfTable::OpenFile(const char* path) {
+    m_strPath = path;
+    m_hFile = FileOpen(path, shareRead | shareWrite);
+    if (!m_hFile.IsValid()) {
+        return false;
+    }
+    const uint32_t fileSize = FileGetSize(m_hFile);
+    if (!FileRead(m_hFile, m_Header, kHeaderSize) ||
+        std::find(std::begin(kKnownVersions), std::end(kKnownVersions), m_Header[0]) ==
+            std::end(kKnownVersions)) {
+        return false;
+    }
+    SetRecordCountFromSize(fileSize);
+
+    uint32_t offset = 1;
+    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= GetHeaderLength();
+         at += kDescriptorSize) {
+        uint8_t descriptor[kDescriptorSize] = {};
+        const bool complete = FileRead(m_hFile, descriptor, kDescriptorSize);
+        if (descriptor[0] == kDescriptorEnd) {
+            break;
+        }
+        if (!complete || !AddField(descriptor, offset)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool CDbfTable::OpenTextStore(const char* path, int textMode) {
+    m_strTextPath = path;
+    switch (textMode) {
+        case modeNone:
+            return m_nMode != modeMapRead;
+        case modeMapRead:
+        case modeMapWrite:
+            m_pTextMap.reset(new (std::nothrow) CMappedFile);
+            if (!m_pTextMap ||
+                !(textMode == modeMapWrite ? m_pTextMap->OpenReadWrite(path)
+                                           : m_pTextMap->OpenReadOnly(path)) ||
+                m_pTextMap->GetLength() < kTextHeaderSize) {
+                return false;
+            }
+            m_pTextData = m_pTextMap->GetData();
+            m_nTextDataLength = m_pTextMap->GetLength();
+            std::memcpy(m_TextHeader, m_pTextData, kTextHeaderSize);
+            return true;
+        case modeFile:
+            m_hTextFile = FileOpen(path, shareRead | shareWrite);
+            if (!m_hTextFile.IsValid()) {
+                return false;
+            }
+            m_nTextFileSize = FileGetSize(m_hTextFile);
+            return FileRead(m_hTextFile, m_TextHeader, kTextHeaderSize);
+        default:
+            return false;
+    }
+}
+
+bool CDbfTable::AddField(const uint8_t* descriptor, uint32_t& offset) {
+    auto* field = new (std::nothrow)
+        CDbfField(static_cast<int>(GetCount()), offset, descriptor, GetRecordLength());
+    if (field == nullptr) {
+        return false;
+    }
+    if (Add(field) < 0) {
+        delete field;
+        return false;
+    }
+    offset += field->GetLength();
+    return true;
+}
+
+void CDbfTable::SetRecordCountFromSize(uint64_t fileSize) {
+    const uint32_t recordLength = GetRecordLength();
+    const uint32_t headerLength = GetHeaderLength();
+    uint64_t count = 0;
+    if (recordLength != 0 && headerLength <= fileSize) {
+        count = std::min<uint64_t>(LoadU32(m_Header + kRecordCountAt),
+                                   (fileSize - headerLength) / recordLength);
+    }
+    StoreU32(m_Header + kRecordCountAt, static_cast<uint32_t>(count));
+}
+
+bool CDbfTable::Close() {
+    if (!m_bOpen) {
+        return true;
+    }
+    if (m_nMode == modeMapWrite) {
+        StampHeaderDate();
+        std::memcpy(m_pData, m_Header, std::min(kHeaderSize, m_nDataLength));
+    } else if (m_nMode == modeFile) {
+        StampHeaderDate();
+        // Close cannot fail: a header that cannot be written leaves the file's own.
+        if (FileSeekToBegin(m_hFile) == 0) {
+            FileWrite(m_hFile, m_Header, kHeaderSize);
+        }
+    }
+    if (m_nTextMode == modeMapWrite) {
+        std::memcpy(m_pTextData, m_TextHeader, kTextHeaderSize);
+    }
+    ReleaseFiles();
+    DestroyFields();
+    m_bOpen = false;
+    return true;
+}
+
+void CDbfTable::StampHeaderDate() {
+    int year, month, day;
+    CDbfDate::FromDayNumber(CDbfDate::Today(), year, month, day);
+    m_Header[kYearAt] = static_cast<uint8_t>((year - 1900) % 256);
+    m_Header[kYearAt + 1] = static_cast<uint8_t>(month);
+    m_Header[kYearAt + 2] = static_cast<uint8_t>(day);
+}
+
+void CDbfTable::ReleaseFiles() {
+    if (m_hFile.IsValid()) {
+        FileClose(m_hFile);
+    }
+    if (m_hTextFile.IsValid()) {
+        FileClose(m_hTextFile);
+    }
+    m_pMap.reset();
+    m_pTextMap.reset();
+    m_pData = nullptr;
+    m_nDataLength = 0;
+    m_pTextData = nullptr;
+    m_nTextDataLength = 0;
+    m_nTextFileSize = 0;
+    m_nMode = modeNone;
+    m_nTextMode = modeNone;
+}
+
+void CDbfTable::DestroyFields() {
+    while (GetCount() > 0) {
+        const uint32_t last = GetCount() - 1;
+        delete GetField(last);
+        RemoveAt(last);
+    }
+}
+
+uint32_t CDbfTable::GetRecordCount() const {
+    return m_bOpen ? LoadU32(m_Header + kRecordCountAt) : 0;
+}
+
+uint16_t CDbfTable::GetRecordLength() const {
+    return LoadU16(m_Header + kRecordLengthAt);
+}
+
+uint16_t CDbfTable::GetHeaderLength() const {
+    return LoadU16(m_Header + kHeaderLengthAt);
+}
+
+uint32_t CDbfTable::GetCurrentRecord() const {
+    return LoadU32(m_Header + kCurrentRecordAt);
+}
+
+void CDbfTable::SetCurrentRecord(uint32_t record) {
+    StoreU32(m_Header + kCurrentRecordAt, record);
+}
+
+const uint8_t* CDbfTable::GetRecord(uint32_t record) {
+    if (record < 1 || record > GetRecordCount()) {
+        return nullptr;
+    }
+    SetCurrentRecord(record);
+    if (m_pData == nullptr) {
+        return nullptr;
+    }
+    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
+    if (start + GetRecordLength() > m_nDataLength) {
+        return nullptr;
+    }
+    return m_pData + start;
+}
+
+bool CDbfTable::WriteRecord(uint32_t record, const void* data) {
+    if (m_nMode != modeMapWrite || data == nullptr || record < 1 || record > GetRecordCount()) {
+        return false;
+    }
+    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
+    if (start + GetRecordLength() > m_nDataLength) {
+        return false;
+    }
+    std::memcpy(m_pData + start, data, GetRecordLength());
+    return true;
+}
+
+CDbfField* CDbfTable::FindField(const char* name) const {
+    if (!m_bOpen || name == nullptr) {
+        return nullptr;
+    }
+    for (uint32_t i = 0; i < GetFieldCount(); ++i) {
+        CDbfField* field = GetField(i);
+        if (CompareNoCase(field->GetName(), name) == 0) {
+            return field;
+        }
+    }
+    return nullptr;
+}
+
+const char* CDbfTable::GetMappedText(uint32_t offset) const {
+    const uint64_t textStart = uint64_t{offset} + 4;
+    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
+        return nullptr;
+    }
+    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
+    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+}
+
+std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) const {
+    length = 0;
+    if (m_nTextMode != modeFile || offset == 0 || offset % 8 != 0 || offset >= m_nTextFileSize) {
+        return nullptr;
+    }
+    uint8_t lengthWord[4];
+    if (FileSeek(m_hTextFile, static_cast<int32_t>(offset), SeekMethod::fromBegin) != offset ||
+        !FileRead(m_hTextFile, lengthWord, sizeof lengthWord)) {
+        return nullptr;
+    }
+    const uint32_t textLength = LoadU32(lengthWord);
+    if (uint64_t{offset} + 4 + textLength > m_nTextFileSize) {
+        return nullptr;
+    }
+    std::unique_ptr<char[]> text(new (std::nothrow) char[uint64_t{textLength} + 1]);
+    if (!text || FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
+                     offset + 4 ||
+        !FileRead(m_hTextFile, text.get(), textLength)) {
+        return nullptr;
+    }
+    text[textLength] = '\0';
+    length = textLength;
+    return text;
+}

@@ -1,0 +1,138 @@
+// CDbfTable: one open table: its table file, optionally its text store, the 32-byte header it
+// read, and one CDbfField per field descriptor (the array's elements, owned by the table).
+//
+// Opening, by mode (one for the table file, one for the text store):
+//   modeMapRead / modeMapWrite  the file is mapped whole (CMappedFile), read-only or read-write
+//   modeFile                    the file is reached through a FileHandle, not mapped
+// A text store is opened only when a text path is given; with modeNone it is not opened,
+// except that a table file in modeMapRead then fails to open. A text store must hold its
+// 8-byte header. A failed Open leaves no file open and no field behind.
+//
+// Damaged files are read safely:
+//   - a record length of 0, or a header length beyond the file, gives a table with no
+//     records; otherwise the record count is the smaller of the header's count and the
+//     whole records the file holds (a table opened for writing stores it at Close);
+//   - a table file shorter than 32 bytes is read as if padded with zero bytes;
+//   - descriptors are read only while a whole 32-byte descriptor lies inside the header
+//     length (and the file), up to the first one beginning with 0x0D;
+//   - a field that reaches past the record length has no value (CDbfField);
+//   - records and mapped texts are handed out only when they lie wholly inside the mapping;
+//   - ReadText refuses a block whose length word runs past the store's known size.
+// Paths longer than 260 characters are refused by Open; names keep their first 259.
+//
+// At Close a table opened for writing (modeMapWrite, modeFile) writes its header back over
+// bytes 0-31 with today's local date (bytes 1-3), the record count (4-7) and the current
+// record (24-27); a text store mapped read-write gets its 8-byte header back. A modeMapRead
+// table is never written. Close cannot fail.
+//
+// Failures are reported by the results only (false, null, 0).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dbf/dbf_field.h"
+#include "dbf/file_io.h"
+#include "dbf/mapped_file.h"
+#include "dbf/pointer_array.h"
+
+enum OpenMode : int { modeNone = 0, modeMapRead = 1, modeMapWrite = 2, modeFile = 3 };
+
+inline constexpr uint32_t kHeaderSize = 32;
+inline constexpr uint32_t kTextHeaderSize = 8;
+inline constexpr size_t kMaxPathLength = 260;
+inline constexpr size_t kMaxNameLength = 259;
+
+class CDbfTable : public CPointerArray {
+public:
+    CDbfTable() = default;
+    ~CDbfTable() override;
+
+    void SetName(const char* name);
+    const char* GetName() const { return m_strName.c_str(); }
+
+    // True at once, arguments unread, when the table is already open.
+    bool Open(const char* path, const char* textPath, int mode, int textMode);
+    bool Close();
+    bool IsOpen() const { return m_bOpen; }
+
+    uint32_t GetRecordCount() const;
+    uint16_t GetRecordLength() const;
+    uint16_t GetHeaderLength() const;
+    uint32_t GetCurrentRecord() const;
+    void SetCurrentRecord(uint32_t record);
+
+    // Start and length of the mapped table file; null and 0 in the other modes. Record n
+    // starts at GetData() + GetHeaderLength() + (n - 1) * GetRecordLength().
+    const uint8_t* GetData() const { return m_pData; }
+    uint32_t GetDataLength() const { return m_nDataLength; }
+
+    // Record n (1-based) inside the mapping; null when n is not between 1 and the record
+    // count (the current record unchanged), when the table is not mapped, or when the record
+    // does not lie wholly inside the mapping. Otherwise, and also when not mapped, n becomes
+    // the current record. The bytes must not be written through: change a copy and
+    // WriteRecord it.
+    const uint8_t* GetRecord(uint32_t record);
+    // Copies record-length bytes over record n of a modeMapWrite table; the current record is
+    // unchanged. False, writing nothing, in any other mode or for a record that does not exist.
+    bool WriteRecord(uint32_t record, const void* data);
+
+    uint32_t GetFieldCount() const { return GetCount(); }
+    CDbfField* GetField(uint32_t index) const { return static_cast<CDbfField*>(GetAt(index)); }
+    // The first field whose name equals name, ignoring the case of a-z; null when none or
+    // when the table is not open.
+    CDbfField* FindField(const char* name) const;
+
+    // Start and length of the mapped text store; null and 0 when it is not mapped.
+    const uint8_t* GetTextData() const { return m_pTextData; }
+    uint32_t GetTextDataLength() const { return m_nTextDataLength; }
+    // The zero-terminated text of the block at offset in the mapped store, read in place:
+    // null unless the block's length word and the whole text with its terminating zero lie
+    // inside the mapping. This is the only way texts are read out of a mapped store.
+    const char* GetMappedText(uint32_t offset) const;
+
+    // The text block at offset, read through the text store's handle (modeFile only): the
+    // block's N bytes followed by one zero byte, with length set to N. Null, with length 0,
+    // for offset 0, an offset that is not a multiple of 8 or not below the known store size,
+    // a length word that runs past that size, or a failed read.
+    std::unique_ptr<char[]> ReadText(uint32_t offset, uint32_t& length) const;
+    // The text store's handle in modeFile, else an invalid handle.
+    FileHandle GetTextFile() const { return m_hTextFile; }
+    // The store size the table knows; the editor sets it after appending a block.
+    uint32_t GetTextFileSize() const { return m_nTextFileSize; }
+    void SetTextFileSize(uint32_t size) { m_nTextFileSize = size; }
+
+    int GetMode() const { return m_nMode; }
+    int GetTextMode() const { return m_nTextMode; }
+
+private:
+    bool OpenMapped(const char* path, bool writable);
+    bool OpenFile(const char* path);
+    bool OpenTextStore(const char* path, int textMode);
+    bool AddField(const uint8_t* descriptor, uint32_t& offset);
+    void SetRecordCountFromSize(uint64_t fileSize);
+    void StampHeaderDate();
+    void ReleaseFiles();
+    void DestroyFields();
+
+    std::string m_strName;
+    std::string m_strPath;
+    std::string m_strTextPath;
+    int m_nMode = modeNone;
+    int m_nTextMode = modeNone;
+    bool m_bOpen = false;
+    uint8_t m_Header[kHeaderSize] = {};
+
+    std::unique_ptr<CMappedFile> m_pMap;
+    uint8_t* m_pData = nullptr;
+    uint32_t m_nDataLength = 0;
+    FileHandle m_hFile;
+
+    std::unique_ptr<CMappedFile> m_pTextMap;
+    uint8_t* m_pTextData = nullptr;
+    uint32_t m_nTextDataLength = 0;
+    uint8_t m_TextHeader[kTextHeaderSize] = {};
+    FileHandle m_hTextFile;
+    uint32_t m_nTextFileSize = 0;
+};
