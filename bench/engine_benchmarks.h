@@ -1,0 +1,19 @@
+// The engine's benchmarks, each registered beside a floor that reads the same bytes of the
+// same mappings with a plain loop. Each returns false, registering nothing more, when a table
+// lacks a field it reads or when the engine's pass and the floor's disagree.
+#pragma once
+
+#include "bench/bench_database.h"
+
+// "scan_all_records": every Link record, its "RECORD NUM" and "LINK TO" and the text its
+// "TEXT" names.
+bool RegisterScanBenchmarks(BenchDatabase& database);
+
+// "random_record": what the main window reads to show a Link record, at record numbers drawn
+// with a fixed seed.
+bool RegisterRandomRecordBenchmarks(BenchDatabase& database);
+
+// "dictionary_match_at_end", "dictionary_no_match": the dictionary search's linear scan for
+// the first term that begins with a prefix, for a prefix only the last term has and for one
+// no term has.
+bool RegisterDictionaryBenchmarks(BenchDatabase& database);
