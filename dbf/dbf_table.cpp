@@ -83,9 +83,9 @@ bool CDbfTable::OpenMapped(const char* path, bool writable) {
     std::memcpy(m_Header, m_pData, std::min(kHeaderSize, m_nDataLength));
     SetRecordCountFromSize(m_nDataLength);
 
-    const uint32_t descriptorsEnd = std::min<uint32_t>(GetHeaderLength(), m_nDataLength);
     uint32_t offset = 1;
-    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= descriptorsEnd; at += kDescriptorSize) {
+    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= DescriptorsEnd(m_nDataLength);
+         at += kDescriptorSize) {
         if (m_pData[at] == kDescriptorEnd) {
             break;
         }
@@ -111,7 +111,7 @@ bool CDbfTable::OpenFile(const char* path) {
     SetRecordCountFromSize(fileSize);
 
     uint32_t offset = 1;
-    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= GetHeaderLength();
+    for (uint32_t at = kHeaderSize; at + kDescriptorSize <= DescriptorsEnd(fileSize);
          at += kDescriptorSize) {
         uint8_t descriptor[kDescriptorSize] = {};
         const bool complete = FileRead(m_hFile, descriptor, kDescriptorSize);
@@ -167,6 +167,11 @@ bool CDbfTable::AddField(const uint8_t* descriptor, uint32_t& offset) {
     }
     offset += field->GetLength();
     return true;
+}
+
+uint32_t CDbfTable::DescriptorsEnd(uint32_t fileSize) const {
+    // A header length beyond the file means the header is not one of this layout at all.
+    return GetHeaderLength() <= fileSize ? GetHeaderLength() : 0;
 }
 
 void CDbfTable::SetRecordCountFromSize(uint64_t fileSize) {
@@ -306,9 +311,13 @@ const char* CDbfTable::GetMappedText(uint32_t offset) const {
     return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
 }
 
+bool CDbfTable::IsStoredBlock(uint32_t offset) const {
+    return m_nTextMode == modeFile && offset != 0 && offset % 8 == 0 && offset < m_nTextFileSize;
+}
+
 std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) const {
     length = 0;
-    if (m_nTextMode != modeFile || offset == 0 || offset % 8 != 0 || offset >= m_nTextFileSize) {
+    if (!IsStoredBlock(offset)) {
         return nullptr;
     }
     uint8_t lengthWord[4];
@@ -329,4 +338,38 @@ std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) c
     text[textLength] = '\0';
     length = textLength;
     return text;
+}
+
+uint32_t CDbfTable::AppendText(const char* text, uint32_t length) {
+    if (m_nTextMode != modeFile || (text == nullptr && length != 0)) {
+        return 0;
+    }
+    const uint32_t size = FileSeekToEnd(m_hTextFile);
+    if (size == kFileSeekFailed || size > kFileSeekFailed - 7) {
+        return 0;
+    }
+    const uint32_t position = (size + 7) / 8 * 8;
+    static constexpr uint8_t kPadding[8] = {};
+    uint8_t lengthWord[4];
+    StoreU32(lengthWord, length);
+    const bool written = FileWrite(m_hTextFile, kPadding, position - size) &&
+                         FileWrite(m_hTextFile, lengthWord, sizeof lengthWord) &&
+                         FileWrite(m_hTextFile, text, length);
+    m_nTextFileSize = FileGetSize(m_hTextFile);
+    return written ? position : 0;
+}
+
+bool CDbfTable::ReleaseText(uint32_t offset) {
+    if (!IsStoredBlock(offset)) {
+        return false;
+    }
+    uint8_t header[kTextHeaderSize];
+    if (FileSeekToBegin(m_hTextFile) != 0 || !FileRead(m_hTextFile, header, sizeof header) ||
+        FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
+            offset + 4 ||
+        !FileWrite(m_hTextFile, header + 4, 4)) {
+        return false;
+    }
+    StoreU32(header + 4, offset);
+    return FileSeekToBegin(m_hTextFile) == 0 && FileWrite(m_hTextFile, header, sizeof header);
 }

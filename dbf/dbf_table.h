@@ -14,7 +14,8 @@
 //     whole records the file holds (a table opened for writing stores it at Close);
 //   - a table file shorter than 32 bytes is read as if padded with zero bytes;
 //   - descriptors are read only while a whole 32-byte descriptor lies inside the header
-//     length (and the file), up to the first one beginning with 0x0D;
+//     length, up to the first one beginning with 0x0D, and not at all when the header length
+//     lies beyond the file;
 //   - a field that reaches past the record length has no value (CDbfField);
 //   - records and mapped texts are handed out only when they lie wholly inside the mapping;
 //   - ReadText refuses a block whose length word runs past the store's known size.
@@ -99,9 +100,21 @@ public:
     std::unique_ptr<char[]> ReadText(uint32_t offset, uint32_t& length) const;
     // The text store's handle in modeFile, else an invalid handle.
     FileHandle GetTextFile() const { return m_hTextFile; }
-    // The store size the table knows; the editor sets it after appending a block.
+    // The store size the table knows; AppendText keeps it up to date.
     uint32_t GetTextFileSize() const { return m_nTextFileSize; }
     void SetTextFileSize(uint32_t size) { m_nTextFileSize = size; }
+
+    // Appends a block of length bytes of text (a text with its terminating zero, or length 0
+    // for an empty text) at the end of a modeFile store, after zero padding up to the next
+    // multiple of 8, and returns the block's offset. 0 when the store is not open as a file or
+    // any seek or write fails: the store may then hold a partial block past its old end that
+    // no record names. The known store size follows the file.
+    uint32_t AppendText(const char* text, uint32_t length);
+    // Pushes the block at offset onto the released-block chain of a modeFile store: the block's
+    // first four data bytes receive the chain head (header word 1), and the header's word 1
+    // becomes offset. Refuses an offset that ReadText would refuse; a failed step ends the
+    // release with false, steps already done staying done.
+    bool ReleaseText(uint32_t offset);
 
     int GetMode() const { return m_nMode; }
     int GetTextMode() const { return m_nTextMode; }
@@ -111,6 +124,9 @@ private:
     bool OpenFile(const char* path);
     bool OpenTextStore(const char* path, int textMode);
     bool AddField(const uint8_t* descriptor, uint32_t& offset);
+    // Whether offset may name a block of a modeFile store: not 0, a multiple of 8, inside.
+    bool IsStoredBlock(uint32_t offset) const;
+    uint32_t DescriptorsEnd(uint32_t fileSize) const;
     void SetRecordCountFromSize(uint64_t fileSize);
     void StampHeaderDate();
     void ReleaseFiles();
