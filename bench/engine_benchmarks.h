@@ -9,8 +9,8 @@
 // "TEXT" names.
 bool RegisterScanBenchmarks(BenchDatabase& database);
 
-// "random_record": what the main window reads to show a Link record, at record numbers drawn
-// with a fixed seed.
+// "random_record": what the main window reads to show a Link record, for as many Link records
+// as the table holds, drawn at random with a fixed seed.
 bool RegisterRandomRecordBenchmarks(BenchDatabase& database);
 
 // "dictionary_match_at_end", "dictionary_no_match": the dictionary search's linear scan for

@@ -9,7 +9,6 @@
 namespace {
 
 constexpr uint32_t kSeed = 1251;
-constexpr size_t kRecordsPerPass = 1024;
 
 // What the main window reads of Link record n: "RECORD NUM" (the English record),
 // "LINK TO", "BLOCK" and "FLAGS", then the English record's "TEXT" read in place.
@@ -60,10 +59,12 @@ uint64_t ShowFloor(const FloorTable& link, const FloorTable& english, const Disp
     return checksum;
 }
 
+// As many record numbers as the table has records, so that a pass touches records all over
+// the table, as browsing does, and the caches hold few of them from the pass before.
 std::vector<uint32_t> DrawRecordNumbers(uint32_t count) {
     std::mt19937 random(kSeed);
     std::uniform_int_distribution<uint32_t> record(1, count);
-    std::vector<uint32_t> numbers(kRecordsPerPass);
+    std::vector<uint32_t> numbers(count);
     for (uint32_t& n : numbers) {
         n = record(random);
     }
@@ -101,5 +102,5 @@ bool RegisterRandomRecordBenchmarks(BenchDatabase& database) {
         [linkFloor, englishFloor, fields, numbers] {
             return ShowFloor(linkFloor, englishFloor, fields, numbers);
         },
-        kRecordsPerPass, benchmark::kMicrosecond);
+        static_cast<int64_t>(numbers.size()), benchmark::kMillisecond);
 }
