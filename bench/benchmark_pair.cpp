@@ -7,14 +7,12 @@ namespace {
 
 void RegisterPass(const std::string& name, const MeasuredPass& pass, int64_t itemsPerPass,
                   benchmark::TimeUnit unit) {
-    benchmark::RegisterBenchmark(name.c_str(),
-                                 [pass, itemsPerPass](benchmark::State& state) {
-                                     for (auto _ : state) {
-                                         benchmark::DoNotOptimize(pass());
-                                     }
-                                     state.SetItemsProcessed(state.iterations() * itemsPerPass);
-                                 })
-        ->Unit(unit);
+    benchmark::RegisterBenchmark(name.c_str(), [pass, itemsPerPass](benchmark::State& state) {
+        for (auto _ : state) {
+            benchmark::DoNotOptimize(pass());
+        }
+        state.SetItemsProcessed(state.iterations() * itemsPerPass);
+    })->Unit(unit);
 }
 
 }  // namespace

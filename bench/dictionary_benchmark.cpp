@@ -62,7 +62,8 @@ bool RegisterSearch(const std::string& name, CDbfTable& dictionary, CDbfField* e
         return false;
     }
     return RegisterEngineAndFloor(
-        name, [&dictionary, english, prefix] { return SearchWithEngine(dictionary, english, prefix); },
+        name,
+        [&dictionary, english, prefix] { return SearchWithEngine(dictionary, english, prefix); },
         [floor, count, englishAt, prefix] { return SearchFloor(floor, count, englishAt, prefix); },
         count, benchmark::kMicrosecond);
 }

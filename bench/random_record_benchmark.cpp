@@ -31,8 +31,8 @@ uint64_t ShowWithEngine(CDbfTable& link, CDbfTable& english, const DisplayFields
         const uint32_t flags = fields.flags->GetUInt32(record);
         const char* text =
             english.GetMappedText(fields.englishText->GetUInt32(english.GetRecord(englishRecord)));
-        checksum += englishRecord + linkTo + block + flags +
-                    (text != nullptr ? std::strlen(text) : 0);
+        checksum +=
+            englishRecord + linkTo + block + flags + (text != nullptr ? std::strlen(text) : 0);
     }
     return checksum;
 }
@@ -52,8 +52,8 @@ uint64_t ShowFloor(const FloorTable& link, const FloorTable& english, const Disp
         const uint32_t linkTo = FloorTable::Integer<kWidth>(record, linkToAt);
         const uint32_t block = FloorTable::Integer<BenchDatabase::kBlockWidth>(record, blockAt);
         const uint32_t flags = FloorTable::Integer<BenchDatabase::kFlagsWidth>(record, flagsAt);
-        const char* text = english.Text(
-            FloorTable::Integer<kWidth>(english.Record(englishRecord), englishTextAt));
+        const char* text =
+            english.Text(FloorTable::Integer<kWidth>(english.Record(englishRecord), englishTextAt));
         checksum += englishRecord + linkTo + block + flags + std::strlen(text);
     }
     return checksum;

@@ -24,8 +24,8 @@ const uint8_t* CheckedRecord(CDbfTable& table, uint32_t n) {
 
 const uint8_t* CheckedValue(const CDbfTable& table, CDbfField& field, const uint8_t* record) {
     const uint8_t* value = field.GetValue(record);
-    Require(value == nullptr || uint64_t{field.GetOffset()} + field.GetLength() <=
-                                    table.GetRecordLength(),
+    Require(value == nullptr ||
+                uint64_t{field.GetOffset()} + field.GetLength() <= table.GetRecordLength(),
             "a field with a value lies inside the record length");
     return value;
 }

@@ -30,8 +30,7 @@ struct Seed {
 Seed LinkSeed() {
     DbfWriter link({BinaryField("RECORD NUM", 4), BinaryField("LINK TO", 4),
                     BinaryField("LINK CNT", 2), BinaryField("TEXT", 4), BinaryField("COMMENT", 4),
-                    BinaryField("BLOCK", 2), BinaryField("FLAGS", 1),
-                    BinaryField("TIMESTAMP", 4)});
+                    BinaryField("BLOCK", 2), BinaryField("FLAGS", 1), BinaryField("TIMESTAMP", 4)});
     TextStoreWriter store;
     const uint32_t translation = store.Append("translation");
     const uint32_t comment = store.Append("a comment");
@@ -66,10 +65,17 @@ Seed DictionarySeed() {
 
 // One field of every kind the engine decodes, and some it has no value for.
 Seed EveryKindSeed() {
-    DbfWriter table({{"NAME", 'C', 10}, BinaryField("BINARY", 4), {"TEXTBIN", 'C', 6, 0, 5},
-                     {"DATE", 'D', 8}, {"SHORTDATE", 'D', 6}, {"FLAG", 'L', 1},
-                     {"COUNT", 'N', 5}, {"PRICE", 'N', 8, 2}, {"RAW", 'c', 4},
-                     {"FLOAT", 'F', 8}, {"MEMO", 'M', 10}},
+    DbfWriter table({{"NAME", 'C', 10},
+                     BinaryField("BINARY", 4),
+                     {"TEXTBIN", 'C', 6, 0, 5},
+                     {"DATE", 'D', 8},
+                     {"SHORTDATE", 'D', 6},
+                     {"FLAG", 'L', 1},
+                     {"COUNT", 'N', 5},
+                     {"PRICE", 'N', 8, 2},
+                     {"RAW", 'c', 4},
+                     {"FLOAT", 'F', 8},
+                     {"MEMO", 'M', 10}},
                     0x8B);
     TextStoreWriter store;
     store.Append("memo");
@@ -153,8 +159,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     const Seed link = LinkSeed();
-    for (const Seed& seed : {link, DictionarySeed(), EveryKindSeed(), NoFieldsSeed(),
-                             NoRecordsSeed()}) {
+    for (const Seed& seed :
+         {link, DictionarySeed(), EveryKindSeed(), NoFieldsSeed(), NoRecordsSeed()}) {
         if (!WriteSeed(folder, seed)) {
             return 1;
         }
@@ -162,9 +168,9 @@ int main(int argc, char** argv) {
     // Real tables carry the Link seed's store, so that their binary fields may name its texts.
     for (int i = 2; i < argc; ++i) {
         const fs::path path = argv[i];
-        Seed seed{"real_" + path.parent_path().filename().string() + "_" +
-                      path.filename().string(),
-                  {}, link.store};
+        Seed seed{"real_" + path.parent_path().filename().string() + "_" + path.filename().string(),
+                  {},
+                  link.store};
         if (!ReadFile(path, seed.table) || !WriteSeed(folder, seed)) {
             return 1;
         }
