@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "tools/codepage/cp1251.h"
-#include "tools/norvexdb-demo/whole_file.h"
+#include "tools/norvexdb-demo/file_contents.h"
 
 namespace {
 
@@ -85,7 +85,7 @@ std::optional<std::string> ReadArticles(const std::string& stem) {
     if (std::filesystem::exists(stem + ".dict.dz")) {
         return ReadGzipFile(stem + ".dict.dz");
     }
-    return ReadWholeFile(stem + ".dict");
+    return ReadFileContents(stem + ".dict");
 }
 
 }  // namespace
@@ -159,7 +159,7 @@ std::vector<DictionaryEntry> BuildDictionary(const std::vector<DictdIndexEntry>&
 std::optional<std::vector<DictionaryEntry>> LoadDictdDictionary(const std::string& folder,
                                                                 const std::string& name) {
     const std::string stem = (std::filesystem::path(folder) / name).string();
-    const std::optional<std::string> index = ReadWholeFile(stem + ".index");
+    const std::optional<std::string> index = ReadFileContents(stem + ".index");
     const std::optional<std::string> articles = index ? ReadArticles(stem) : std::nullopt;
     if (!articles) {
         return std::nullopt;

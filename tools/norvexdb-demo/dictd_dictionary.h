@@ -14,6 +14,8 @@
 struct DictionaryEntry {
     std::string english;
     std::string russian;
+
+    bool operator==(const DictionaryEntry&) const = default;
 };
 
 struct DictdIndexEntry {

@@ -8,7 +8,7 @@
 #include <utility>
 
 #include "tools/codepage/cp1251.h"
-#include "tools/norvexdb-demo/whole_file.h"
+#include "tools/norvexdb-demo/file_contents.h"
 
 namespace {
 
@@ -120,7 +120,7 @@ std::optional<std::vector<MessagePair>> ParseMessageCatalog(std::string_view ima
 std::vector<MessageCatalog> LoadMessageCatalogs(const std::string& folder) {
     std::vector<MessageCatalog> catalogs;
     for (const auto& path : CatalogFiles(folder)) {
-        const std::optional<std::string> image = ReadWholeFile(path);
+        const std::optional<std::string> image = ReadFileContents(path);
         std::optional<std::vector<MessagePair>> messages =
             image ? ParseMessageCatalog(*image) : std::nullopt;
         if (messages && !messages->empty()) {

@@ -19,6 +19,8 @@
 struct MessagePair {
     std::string english;
     std::string russian;
+
+    bool operator==(const MessagePair&) const = default;
 };
 
 struct MessageCatalog {

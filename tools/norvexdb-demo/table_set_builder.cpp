@@ -102,6 +102,8 @@ TableSetFiles TableSetBuilder::Build() {
 void TableSetBuilder::AssignIndexes() {
     std::unordered_map<std::string_view, uint32_t> indexOfText;
     std::unordered_set<uint32_t> used;
+    indexOfText.reserve(m_texts.texts.size());
+    used.reserve(m_texts.texts.size());
     m_indexes.reserve(m_texts.texts.size());
     for (const SetText& text : m_texts.texts) {
         const auto [entry, added] = indexOfText.try_emplace(text.english, 0);

@@ -5,4 +5,4 @@
 #include <string>
 
 // The file's bytes; nullopt when it cannot be opened or read to its end.
-std::optional<std::string> ReadWholeFile(const std::string& path);
+std::optional<std::string> ReadFileContents(const std::string& path);

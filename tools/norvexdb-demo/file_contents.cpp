@@ -1,8 +1,8 @@
-#include "tools/norvexdb-demo/whole_file.h"
+#include "tools/norvexdb-demo/file_contents.h"
 
 #include <fstream>
 
-std::optional<std::string> ReadWholeFile(const std::string& path) {
+std::optional<std::string> ReadFileContents(const std::string& path) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     const std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : -1;
     if (size < 0) {
