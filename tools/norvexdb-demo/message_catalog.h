@@ -9,7 +9,6 @@
 // bytes. The entry with the empty original is the catalog's header.
 #pragma once
 
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>

@@ -12,9 +12,9 @@ constexpr size_t kCatalogsPerSet = 3;
 constexpr size_t kMaxOtherOccurrences = 2;
 constexpr size_t kMinTwinGroups = 3;
 // "BLOCK" is one byte: the own catalogs and every catalog a twin may come from must fit.
-static_assert(kCatalogsPerSet + (kCatalogsPerSet * kTextsPerCatalog + kTwinShare - 1) / kTwinShare *
-                                    kMaxOtherOccurrences <=
-              256);
+constexpr size_t kMostTwinGroups =
+    (kCatalogsPerSet * kTextsPerCatalog + kTwinShare - 1) / kTwinShare;
+static_assert(kCatalogsPerSet + kMostTwinGroups * kMaxOtherOccurrences <= 256);
 
 // An occurrence of an English text: a catalog (index into the catalog list) and its message.
 struct Occurrence {
