@@ -2,8 +2,8 @@
 // the layout's files and open modes: each table's record count and fields, and for each table
 // set a few Link records as the editor shows them. Texts are printed in UTF-8.
 //
-// The tables are opened as the editor opens them, so the read-write ones get today's date in
-// their headers when they are closed; the Link tables' saved positions are put back first.
+// Every table file is mapped read-only, so nothing of the database is written; the Link text
+// stores are read through the file, as the editor reads them.
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -37,6 +37,12 @@ constexpr FlagName kFlagNames[] = {
     {layout::kFlagHasComment, "has-comment"},
     {layout::kFlagHasTranslation, "has-translation"},
 };
+
+// The text store mode that reads what spec's mode reads without writing; a store opened as a
+// file is only written by appending or releasing texts, which this tool never does.
+int ReadOnly(int textMode) {
+    return textMode == modeMapWrite ? modeMapRead : textMode;
+}
 
 bool Exists(const std::string& path) {
     struct stat st {};
@@ -107,8 +113,8 @@ private:
         CDbfTable* table = nullptr;
         if (Exists(path) && (textPath.empty() || Exists(textPath))) {
             table = m_catalog.OpenTable(spec.name, path.c_str(),
-                                        textPath.empty() ? nullptr : textPath.c_str(), spec.mode,
-                                        spec.textMode);
+                                        textPath.empty() ? nullptr : textPath.c_str(),
+                                        modeMapRead, ReadOnly(spec.textMode));
         }
         if (table == nullptr) {
             std::printf("  %-17s cannot be opened (%s)\n", spec.name, path.c_str());
@@ -144,7 +150,6 @@ private:
         for (const uint32_t n : shown) {
             PrintLinkRecord(english, link, n);
         }
-        link->SetCurrentRecord(saved);
     }
 
     static uint32_t TwinCount(CDbfTable* link, uint32_t n) {
