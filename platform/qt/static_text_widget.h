@@ -1,0 +1,19 @@
+// StaticTextWidget: a static text made from a template.
+#pragma once
+
+#include <QLabel>
+
+#include "platform/qt/native_control.h"
+#include "res/dialog_template.h"
+
+namespace platform {
+
+class StaticTextWidget final : public QLabel, public NativeControl {
+public:
+    StaticTextWidget(const res::ControlTemplate& control, QWidget& parent);
+
+    QString Text() const override { return text(); }
+    void SetText(const QString& text) override { setText(text); }
+};
+
+}  // namespace platform
