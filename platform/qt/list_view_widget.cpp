@@ -1,0 +1,279 @@
+#include "platform/qt/list_view_widget.h"
+
+#include <QHeaderView>
+#include <QMouseEvent>
+#include <cstring>
+
+#include "platform/messages.h"
+#include "platform/qt/handle_objects.h"
+#include "platform/qt/list_item_delegate.h"
+#include "platform/qt/virtual_keys.h"
+#include "platform/qt/widget_text.h"
+
+namespace platform {
+namespace {
+
+constexpr int kRowPadding = 4;
+
+Qt::Alignment AlignmentOf(int format) {
+    switch (format & 3) {
+        case LVCFMT_RIGHT:
+            return Qt::AlignRight;
+        case LVCFMT_CENTER:
+            return Qt::AlignHCenter;
+        default:
+            return Qt::AlignLeft;
+    }
+}
+
+}  // namespace
+
+ListViewWidget::ListViewWidget(const res::ControlTemplate& control, QWidget& parent)
+    : QTableView(&parent),
+      NativeControl(*this, control.id, control.kind),
+      m_model(new OwnerDataModel(*this, this)),
+      m_delegate(new ListItemDelegate(this)) {
+    setModel(m_model);
+    setItemDelegate(m_delegate);
+    setSelectionBehavior(SelectRows);
+    setSelectionMode((control.style & res::LVS_SINGLESEL) ? SingleSelection : ExtendedSelection);
+    setEditTriggers(NoEditTriggers);
+    setTabKeyNavigation(false);
+    setWordWrap(false);
+    setShowGrid(false);
+    setHorizontalScrollMode(ScrollPerPixel);
+    if (!(control.style & res::WS_BORDER)) {
+        setFrameShape(QFrame::NoFrame);
+    }
+    verticalHeader()->hide();
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
+    horizontalHeader()->setStretchLastSection(false);
+    horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    UpdateRowHeight();
+    SetText(QString::fromUtf8(control.text));
+}
+
+QString ListViewWidget::CellText(int row, int column) {
+    char buffer[kTextBufferSize] = {};
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_TEXT;
+    info.item.iItem = row;
+    info.item.iSubItem = column;
+    info.item.pszText = buffer;
+    info.item.cchTextMax = kTextBufferSize;
+    NotifyParent(info.hdr, LVN_GETDISPINFO);
+    buffer[kTextBufferSize - 1] = '\0';
+    // The owner may point the item at a text of its own instead of filling the buffer.
+    const char* text = info.item.pszText != nullptr ? info.item.pszText : "";
+    const size_t length = text == buffer ? strnlen(buffer, kTextBufferSize) : std::strlen(text);
+    return UnicodeFromCp1251(std::string_view(text, length));
+}
+
+int ListViewWidget::StateImage(int row) {
+    if (!m_delegate->HasStateImages()) {
+        return 0;
+    }
+    NMLVDISPINFO info{};
+    info.item.mask = LVIF_IMAGE;
+    info.item.iItem = row;
+    NotifyParent(info.hdr, LVN_GETDISPINFO);
+    const bool answered = (info.item.mask & LVIF_STATE) &&
+                          (info.item.stateMask & LVIS_STATEIMAGEMASK) == LVIS_STATEIMAGEMASK;
+    return answered ? int((info.item.state & LVIS_STATEIMAGEMASK) >> 12) : 0;
+}
+
+void ListViewWidget::NotifyClick(UINT code, QPoint position) {
+    NMITEMACTIVATE info{};
+    info.iItem = rowAt(position.y());
+    info.iSubItem = std::max(columnAt(position.x()), 0);
+    info.ptAction = {position.x(), position.y()};
+    NotifyParent(info.hdr, code);
+}
+
+void ListViewWidget::mouseReleaseEvent(QMouseEvent* event) {
+    QTableView::mouseReleaseEvent(event);
+    if (m_doubleClickPending) {
+        m_doubleClickPending = false;  // the release that ends a double click is no click
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        NotifyClick(NM_CLICK, event->position().toPoint());
+    } else if (event->button() == Qt::RightButton) {
+        NotifyClick(NM_RCLICK, event->position().toPoint());
+    }
+}
+
+void ListViewWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    if (event->button() == Qt::LeftButton) {
+        m_doubleClickPending = true;
+        NotifyClick(NM_DBLCLK, event->position().toPoint());
+    }
+}
+
+void ListViewWidget::keyPressEvent(QKeyEvent* event) {
+    NMLVKEYDOWN info{};
+    info.wVKey = WORD(VirtualKeyOf(*event));
+    NotifyParent(info.hdr, LVN_KEYDOWN);
+    QTableView::keyPressEvent(event);
+}
+
+void ListViewWidget::changeEvent(QEvent* event) {
+    QTableView::changeEvent(event);
+    if (event->type() == QEvent::FontChange) {
+        UpdateRowHeight();
+    }
+}
+
+void ListViewWidget::UpdateRowHeight() {
+    const int imageHeight =
+        m_delegate->HasStateImages() ? m_delegate->StateImageSize().height() : 0;
+    verticalHeader()->setDefaultSectionSize(std::max(fontMetrics().height(), imageHeight) +
+                                            kRowPadding);
+}
+
+int ListViewWidget::HitTest(LVHITTESTINFO& info) const {
+    // A row is hit over its whole width, as a click on it selects it.
+    const QPoint point(info.pt.x, info.pt.y);
+    info.iItem = rowAt(point.y());
+    info.iSubItem = std::max(columnAt(point.x()), 0);
+    if (info.iItem < 0) {
+        info.flags = LVHT_NOWHERE;
+        return -1;
+    }
+    const QRect cell = visualRect(m_model->index(info.iItem, 0));
+    const bool onStateImage =
+        m_delegate->HasStateImages() && m_delegate->StateImageRect(cell).contains(point);
+    info.flags = onStateImage ? LVHT_ONITEMSTATEICON : LVHT_ONITEMLABEL;
+    return info.iItem;
+}
+
+BOOL ListViewWidget::ScrollRowIntoView(int row, bool partialOk) {
+    if (!IsRow(row)) {
+        return FALSE;
+    }
+    const int top = rowViewportPosition(row);
+    const int bottom = top + rowHeight(row);
+    const int height = viewport()->height();
+    const bool whollyVisible = top >= 0 && bottom <= height;
+    const bool partlyVisible = bottom > 0 && top < height;
+    if (!whollyVisible && !(partialOk && partlyVisible)) {
+        scrollTo(m_model->index(row, std::max(columnAt(0), 0)), QAbstractItemView::EnsureVisible);
+    }
+    return TRUE;
+}
+
+BOOL ListViewWidget::SetItemState(int row, const LVITEM& item) {
+    if (!IsRow(row)) {
+        return FALSE;
+    }
+    const QModelIndex index = m_model->index(row, 0);
+    if (item.stateMask & LVIS_SELECTED) {
+        const auto command = !(item.state & LVIS_SELECTED) ? QItemSelectionModel::Deselect
+                             : selectionMode() == SingleSelection
+                                 ? QItemSelectionModel::ClearAndSelect
+                                 : QItemSelectionModel::Select;
+        selectionModel()->select(index, command | QItemSelectionModel::Rows);
+    }
+    if ((item.stateMask & LVIS_FOCUSED) && (item.state & LVIS_FOCUSED)) {
+        selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+    }
+    return TRUE;
+}
+
+UINT ListViewWidget::GetItemState(int row, UINT mask) const {
+    if (!IsRow(row)) {
+        return 0;
+    }
+    UINT state = 0;
+    if (selectionModel()->isRowSelected(row, {})) {
+        state |= LVIS_SELECTED;
+    }
+    if (currentIndex().isValid() && currentIndex().row() == row) {
+        state |= LVIS_FOCUSED;
+    }
+    return state & mask;
+}
+
+int ListViewWidget::SetSelectionMark(int row) {
+    const int previous = currentIndex().isValid() ? currentIndex().row() : -1;
+    selectionModel()->setCurrentIndex(IsRow(row) ? m_model->index(row, 0) : QModelIndex(),
+                                      QItemSelectionModel::NoUpdate);
+    return previous;
+}
+
+HIMAGELIST ListViewWidget::SetStateImages(HIMAGELIST images) {
+    const HIMAGELIST previous = m_stateImageList;
+    m_stateImageList = images;
+    if (images != nullptr) {
+        m_delegate->SetStateImages(images->images, images->imageSize);
+    } else {
+        m_delegate->SetStateImages({}, {});
+    }
+    UpdateRowHeight();
+    viewport()->update();
+    return previous;
+}
+
+DWORD ListViewWidget::SetExtendedStyle(DWORD mask, DWORD style) {
+    const DWORD previous = m_extendedStyle;
+    const DWORD changing = mask != 0 ? mask : ~DWORD(0);
+    m_extendedStyle = (m_extendedStyle & ~changing) | (style & changing);
+    setShowGrid((m_extendedStyle & LVS_EX_GRIDLINES) != 0);
+    return previous;
+}
+
+int ListViewWidget::InsertColumn(int index, const LVCOLUMN& column) {
+    const QString heading = (column.mask & LVCF_TEXT) && column.pszText != nullptr
+                                ? UnicodeFromCp1251(column.pszText)
+                                : QString();
+    const int format = (column.mask & LVCF_FMT) ? column.fmt : LVCFMT_LEFT;
+    const int inserted = m_model->InsertColumn(index, heading, AlignmentOf(format));
+    if (inserted >= 0 && (column.mask & LVCF_WIDTH) && column.cx >= 0) {
+        setColumnWidth(inserted, column.cx);
+    }
+    return inserted;
+}
+
+LRESULT ListViewWidget::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case LVM_SETIMAGELIST:
+            return int(wParam) == LVSIL_STATE ? reinterpret_cast<LRESULT>(SetStateImages(
+                                                    reinterpret_cast<HIMAGELIST>(lParam)))
+                                              : 0;
+        case LVM_GETITEMCOUNT:
+            return m_model->rowCount();
+        case LVM_HITTEST:
+            return HitTest(*reinterpret_cast<LVHITTESTINFO*>(lParam));
+        case LVM_ENSUREVISIBLE:
+            return ScrollRowIntoView(int(wParam), lParam != 0);
+        case LVM_REDRAWITEMS:
+            m_model->RowsChanged(int(wParam), int(lParam));
+            return TRUE;
+        case LVM_INSERTCOLUMN:
+            return InsertColumn(int(wParam), *reinterpret_cast<const LVCOLUMN*>(lParam));
+        case LVM_GETCOUNTPERPAGE:
+            return viewport()->height() / verticalHeader()->defaultSectionSize();
+        case LVM_SETITEMSTATE:
+            return SetItemState(int(wParam), *reinterpret_cast<const LVITEM*>(lParam));
+        case LVM_GETITEMSTATE:
+            return GetItemState(int(wParam), UINT(lParam));
+        case LVM_SETITEMCOUNT:
+            m_model->SetRowCount(int(wParam));
+            return TRUE;
+        case LVM_SETEXTENDEDLISTVIEWSTYLE:
+            return SetExtendedStyle(DWORD(wParam), DWORD(lParam));
+        case LVM_GETEXTENDEDLISTVIEWSTYLE:
+            return m_extendedStyle;
+        case LVM_GETSELECTIONMARK:
+            return currentIndex().isValid() ? currentIndex().row() : -1;
+        case LVM_SETSELECTIONMARK:
+            return SetSelectionMark(int(lParam));
+        default:
+            return 0;
+    }
+}
+
+}  // namespace platform
