@@ -1,0 +1,82 @@
+#include "platform/win_app.h"
+
+#include <QApplication>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/qt/resource_images.h"
+#include "platform/wnd.h"
+
+namespace {
+
+CWinApp* g_application = nullptr;
+
+}  // namespace
+
+CWinApp::CWinApp(const char* appName) : m_pszAppName(appName) {
+    g_application = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_application == this) {
+        g_application = nullptr;
+    }
+}
+
+BOOL CWinApp::InitInstance() {
+    return TRUE;
+}
+
+int CWinApp::ExitInstance() {
+    return 0;
+}
+
+HICON CWinApp::LoadIcon(UINT id) const {
+    return platform::FindIcon(int(id));
+}
+
+void CWinApp::BeginWaitCursor() {
+    if (m_nWaitCursorDepth++ == 0) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+}
+
+void CWinApp::EndWaitCursor() {
+    if (m_nWaitCursorDepth > 0 && --m_nWaitCursorDepth == 0) {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+CWinApp* AfxGetApp() {
+    return g_application;
+}
+
+const char* AfxGetAppName() {
+    if (g_application != nullptr && g_application->m_pszAppName != nullptr) {
+        return g_application->m_pszAppName;
+    }
+    static const std::string executableName = [] {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/exe", error).stem().string();
+    }();
+    return executableName.c_str();
+}
+
+int AfxWinMain(int argc, char** argv) {
+    std::optional<QApplication> toolkit;
+    if (QCoreApplication::instance() == nullptr) {
+        toolkit.emplace(argc, argv);
+    }
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    CWinApp* app = AfxGetApp();
+    if (app == nullptr) {
+        return -1;
+    }
+    if (app->InitInstance()) {
+        QApplication::exec();
+    }
+    const int exitCode = app->ExitInstance();
+    CWnd::DestroyOwnedWindows();
+    return exitCode;
+}
