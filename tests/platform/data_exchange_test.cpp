@@ -16,6 +16,7 @@
 #include "platform/qt/window_handle.h"
 #include "platform/test_seams.h"
 #include "tests/platform/test_templates.h"
+#include "tests/platform/window_support.h"
 
 namespace {
 
@@ -50,7 +51,7 @@ class DataExchangeTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dialog.Create());
-        QApplication::setActiveWindow(WidgetOf(&dialog));
+        ASSERT_TRUE(window_support::Activate(dialog));
     }
 
     QLineEdit* Edit() { return Control<QLineEdit>(test_templates::kEdit); }

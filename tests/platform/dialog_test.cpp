@@ -16,16 +16,14 @@
 #include "platform/menu.h"
 #include "platform/qt/window_handle.h"
 #include "tests/platform/test_templates.h"
+#include "tests/platform/window_support.h"
 
 namespace {
 
 using platform::WidgetOf;
 using test_templates::kHiddenSample;
 using test_templates::kSample;
-
-QWidget* Control(CWnd& dialog, int id) {
-    return WidgetOf(dialog.GetDlgItem(id));
-}
+using window_support::Control;
 
 // Runs action from inside the event loop that is about to run.
 void Soon(std::function<void()> action) {
@@ -152,7 +150,7 @@ class DialogKeyboardTest : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(dialog.Create());
-        QApplication::setActiveWindow(WidgetOf(&dialog));
+        ASSERT_TRUE(window_support::Activate(dialog));
     }
 
     // Presses key in the control with this id, which gets the focus first.

@@ -14,9 +14,10 @@ inline constexpr int kFlag = 102;        // checkbox
 inline constexpr int kSecondFlag = 103;  // checkbox
 inline constexpr int kCombo = 104;
 inline constexpr int kList = 105;
-inline constexpr int kLine = 106;   // single-line rich edit
-inline constexpr int kApply = 110;  // the default push button
-inline constexpr int kOther = 111;  // a push button
+inline constexpr int kLine = 106;     // single-line rich edit
+inline constexpr int kApply = 110;    // the default push button
+inline constexpr int kOther = 111;    // a push button
+inline constexpr int kPicture = 112;  // a push button that shows a bitmap
 
 inline constexpr uint32_t kTab = res::WS_VISIBLE | res::WS_TABSTOP;
 
@@ -36,6 +37,8 @@ inline constexpr res::ControlTemplate kSampleControls[] = {
     {-1, res::ControlKind::Static, "Label", 120, 96, 40, 8, res::WS_VISIBLE},
     {kApply, res::ControlKind::PushButton, "&Apply", 230, 7, 50, 14, kTab | res::BS_DEFPUSHBUTTON},
     {kOther, res::ControlKind::PushButton, "&Other", 230, 24, 50, 14, kTab},
+    {kPicture, res::ControlKind::PushButton, "&Up", 230, 41, 25, 25,
+     kTab | res::BS_BITMAP | res::BS_CENTER},
 };
 
 inline constexpr res::ComboItem kSampleComboItems[] = {
