@@ -1,6 +1,7 @@
 // The engine's benchmarks, each registered beside a floor that reads the same bytes of the
 // same mappings with a plain loop. Each returns false, registering nothing more, when a table
-// lacks a field it reads or when the engine's pass and the floor's disagree.
+// lacks a field it reads or when the engine's pass and the floor's disagree. The benchmarks
+// borrow the database's tables: it must outlive the benchmark run.
 #pragma once
 
 #include "bench/bench_database.h"

@@ -75,7 +75,7 @@ int main(int argc, char** argv) {
     }
     if (!RegisterScanBenchmarks(database) || !RegisterRandomRecordBenchmarks(database) ||
         !RegisterDictionaryBenchmarks(database)) {
-        std::fprintf(stderr, "the engine and its floor do not read the same data\n");
+        std::fprintf(stderr, "a table lacks a field, or an engine pass and its floor differ\n");
         return EXIT_FAILURE;
     }
     RatioReporter reporter;

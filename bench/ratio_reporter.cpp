@@ -34,17 +34,13 @@ void RatioReporter::Record(const Run& run) {
     }
     const std::string job =
         name.substr(0, name.size() - std::string(engine ? kEngineSuffix : kFloorSuffix).size());
-    if (m_pairs.find(job) == m_pairs.end()) {
-        m_jobs.push_back(job);
-    }
     (engine ? m_pairs[job].engine : m_pairs[job].floor) = run.GetAdjustedCPUTime();
 }
 
 void RatioReporter::Finalize() {
     std::ostream& out = GetOutputStream();
     out << "\nEngine CPU time per iteration as a multiple of its floor:\n";
-    for (const std::string& job : m_jobs) {
-        const Pair& pair = m_pairs[job];
+    for (const auto& [job, pair] : m_pairs) {
         if (pair.engine > 0 && pair.floor > 0) {
             char line[128];
             std::snprintf(line, sizeof line, "  %-28s %6.2fx\n", job.c_str(),

@@ -3,7 +3,8 @@
 //
 // Benchmarks pair by name: "<job>/engine" with "<job>/floor". The figure compared is the CPU
 // time per iteration; with repetitions, the median is used when it is reported, otherwise the
-// last repetition. Jobs that lack one of the two, or that failed, are left out of the table.
+// last repetition. Jobs are listed by name; those that lack one of the two, or that failed,
+// are left out.
 #pragma once
 
 #include <map>
@@ -27,6 +28,5 @@ private:
 
     void Record(const Run& run);
 
-    std::vector<std::string> m_jobs;  // in the order they first ran
     std::map<std::string, Pair> m_pairs;
 };
