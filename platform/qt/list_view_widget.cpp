@@ -150,10 +150,22 @@ int ListViewWidget::HitTest(LVHITTESTINFO& info) const {
     return info.iItem;
 }
 
+void ListViewWidget::ApplyPendingLayout() {
+    // Qt lays out a changed number of rows when it next paints the list; a list asked before
+    // then, or before it is first shown, lays them out now.
+    executeDelayedItemsLayout();
+}
+
+int ListViewWidget::CountPerPage() {
+    ApplyPendingLayout();
+    return viewport()->height() / verticalHeader()->defaultSectionSize();
+}
+
 BOOL ListViewWidget::ScrollRowIntoView(int row, bool partialOk) {
     if (!IsRow(row)) {
         return FALSE;
     }
+    ApplyPendingLayout();
     const int top = rowViewportPosition(row);
     const int bottom = top + rowHeight(row);
     const int height = viewport()->height();
@@ -255,7 +267,7 @@ LRESULT ListViewWidget::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case LVM_INSERTCOLUMN:
             return InsertColumn(int(wParam), *reinterpret_cast<const LVCOLUMN*>(lParam));
         case LVM_GETCOUNTPERPAGE:
-            return viewport()->height() / verticalHeader()->defaultSectionSize();
+            return CountPerPage();
         case LVM_SETITEMSTATE:
             return SetItemState(int(wParam), *reinterpret_cast<const LVITEM*>(lParam));
         case LVM_GETITEMSTATE:

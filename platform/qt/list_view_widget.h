@@ -45,6 +45,8 @@ protected:
 private:
     void NotifyClick(UINT code, QPoint position);
     int HitTest(LVHITTESTINFO& info) const;
+    void ApplyPendingLayout();
+    int CountPerPage();
     BOOL ScrollRowIntoView(int row, bool partialOk);
     BOOL SetItemState(int row, const LVITEM& item);
     UINT GetItemState(int row, UINT mask) const;
