@@ -14,5 +14,8 @@ int RunMutexHolder(const char* name) {
     char ignored;
     while (read(STDIN_FILENO, &ignored, 1) > 0) {
     }
+    if (mutex != nullptr) {
+        CloseHandle(mutex);
+    }
     return 0;
 }
