@@ -11,7 +11,7 @@
 // A control id that the dialog lacks also stops the exchange.
 //
 // Texts are CP1251 std::string. A multi-line control gives its lines ending with "\n"; a text
-// given to it should use "\n" as well.
+// given to it should use "\n" as well, since "\r\n" and "\r" come back as "\n".
 #pragma once
 
 #include <string>

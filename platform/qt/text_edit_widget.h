@@ -1,5 +1,6 @@
 // TextEditWidget: a multi-line rich edit made from a template (ES_READONLY, ES_WANTRETURN,
-// WS_VSCROLL, WS_BORDER), holding plain text whose lines end with "\n". Every change of its
+// WS_VSCROLL, WS_BORDER), holding plain text whose lines end with "\n" (a text put in with
+// "\r\n" or "\r" comes back with "\n"). Every change of its
 // text sends EN_CHANGE. It answers EM_SETSEL, EM_SCROLLCARET, EM_REPLACESEL and EM_LIMITTEXT.
 // Typed keys, pasted and dropped text and input-method text pass the rules of InputGate;
 // Tab moves the focus on.

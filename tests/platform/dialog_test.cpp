@@ -115,9 +115,11 @@ TEST(DialogTest, DoModalRunsUntilEndDialogAndSurvivesBeingHidden) {
     ASSERT_TRUE(owner.Create());
     RecordingDialog dialog(kHiddenSample, &owner);
     bool ownerWasDisabled = false;
+    bool wasOwned = false;
     bool wasHidden = false;
     Soon([&] {
         ownerWasDisabled = !owner.IsWindowEnabled();
+        wasOwned = dialog.GetParent() == &owner;
         dialog.ModifyStyle(WS_VISIBLE, 0);
         Soon([&] {
             wasHidden = !dialog.IsWindowVisible();
@@ -127,6 +129,7 @@ TEST(DialogTest, DoModalRunsUntilEndDialogAndSurvivesBeingHidden) {
     });
     EXPECT_EQ(dialog.DoModal(), 42);
     EXPECT_TRUE(ownerWasDisabled);
+    EXPECT_TRUE(wasOwned);
     EXPECT_TRUE(wasHidden);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(dialog.destroys, 1);
@@ -138,6 +141,25 @@ TEST(DialogTest, CloseButtonCancelsTheDialog) {
     Soon([&] { WidgetOf(&dialog)->close(); });
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_EQ(dialog.cancels, 1);
+}
+
+// As a window hidden into the notification area: owned by an invisible window meanwhile.
+TEST(DialogTest, WindowIsReparentedToAnInvisibleOwnerAndBack) {
+    CDialog invisibleOwner(kHiddenSample);
+    ASSERT_TRUE(invisibleOwner.Create());
+    CDialog window(kSample);
+    ASSERT_TRUE(window.Create());
+
+    EXPECT_EQ(window.SetParent(&invisibleOwner), nullptr);
+    window.ModifyStyle(WS_VISIBLE, 0);
+    EXPECT_FALSE(window.IsWindowVisible());
+    EXPECT_EQ(window.GetParent(), &invisibleOwner);
+
+    EXPECT_EQ(window.SetParent(nullptr), &invisibleOwner);
+    window.ModifyStyle(0, WS_VISIBLE);
+    EXPECT_TRUE(window.IsWindowVisible());
+    EXPECT_EQ(window.GetParent(), nullptr);
+    EXPECT_FALSE(invisibleOwner.IsWindowVisible());
 }
 
 TEST(DialogTest, UnknownTemplateGivesMinusOne) {
