@@ -95,6 +95,14 @@ struct MessageMap {
     const MessageMapEntry* entries;  // ends with an entry without handler
 };
 
+namespace platform {
+
+// The first entry that binds the message, in map and then in its base maps; null for none.
+const MessageMapEntry* FindMessageMapEntry(const MessageMap* map, UINT message, WPARAM wParam,
+                                           LPARAM lParam);
+
+}  // namespace platform
+
 // clang-format off
 #define DECLARE_MESSAGE_MAP()                                                                   \
 protected:                                                                                      \

@@ -21,6 +21,8 @@ namespace {
 
 constexpr char kStyleProperty[] = "norvexWindowStyle";
 constexpr DWORD kLiveStyleBits = WS_VISIBLE | WS_DISABLED;
+// A system command's low four bits are the system's own.
+constexpr WPARAM kSystemCommandMask = 0xFFF0;
 
 // The attached objects by window. Never destroyed, so that window objects with static
 // storage may still detach at exit.
@@ -42,28 +44,6 @@ void ForgetMainWindow(const CWnd* window) {
     if (CWinApp* app = AfxGetApp(); app != nullptr && app->m_pMainWnd == window) {
         app->m_pMainWnd = nullptr;
     }
-}
-
-bool IdInRange(UINT id, const MessageMapEntry& entry) {
-    return id >= entry.firstId && id <= entry.lastId;
-}
-
-bool EntryMatches(const MessageMapEntry& entry, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (entry.registeredMessage != nullptr) {
-        return message != 0 && *entry.registeredMessage == message;
-    }
-    if (entry.message != message) {
-        return false;
-    }
-    if (message == WM_COMMAND) {
-        return entry.code == HIWORD(wParam) && IdInRange(LOWORD(wParam), entry);
-    }
-    if (message == WM_NOTIFY) {
-        const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-        return header != nullptr && entry.code == header->code &&
-               IdInRange(UINT(header->idFrom), entry);
-    }
-    return true;
 }
 
 QRect ScreenRect(const QWidget& widget) {
@@ -202,25 +182,12 @@ LRESULT CWnd::Default() {
 LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     const MSG outer = m_currentMessage;
     m_currentMessage = MSG{m_hWnd, message, wParam, lParam, 0, {0, 0}};
-    LRESULT result = 0;
-    if (!FindHandler(message, wParam, lParam, &result)) {
-        result = DefWindowProc(message, wParam, lParam);
-    }
+    const MessageMapEntry* entry =
+        platform::FindMessageMapEntry(GetMessageMap(), message, wParam, lParam);
+    const LRESULT result = entry != nullptr ? entry->handler(*this, message, wParam, lParam)
+                                            : DefWindowProc(message, wParam, lParam);
     m_currentMessage = outer;
     return result;
-}
-
-bool CWnd::FindHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
-    for (const MessageMap* map = GetMessageMap(); map != nullptr;
-         map = map->base != nullptr ? map->base() : nullptr) {
-        for (const MessageMapEntry* entry = map->entries; entry->handler != nullptr; ++entry) {
-            if (EntryMatches(*entry, message, wParam, lParam)) {
-                *result = entry->handler(*this, message, wParam, lParam);
-                return true;
-            }
-        }
-    }
-    return false;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -230,10 +197,10 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     }
     switch (message) {
         case WM_SYSCOMMAND:
-            if ((wParam & 0xFFF0) == SC_CLOSE) {
+            if ((wParam & kSystemCommandMask) == SC_CLOSE) {
                 return SendMessage(WM_CLOSE);
             }
-            if ((wParam & 0xFFF0) == SC_KEYMENU) {
+            if ((wParam & kSystemCommandMask) == SC_KEYMENU) {
                 platform::OpenSystemMenu(*this, widget->mapToGlobal(QPoint(0, 0)));
             }
             return 0;

@@ -134,7 +134,6 @@ private:
     // Destroys every window still owned by an object, before the toolkit shuts down.
     static void DestroyOwnedWindows();
 
-    bool FindHandler(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result);
     static void OnWindowGone(HWND hWnd);
 
     HWND m_hWnd = nullptr;

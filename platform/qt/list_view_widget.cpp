@@ -14,9 +14,10 @@ namespace platform {
 namespace {
 
 constexpr int kRowPadding = 4;
+constexpr int kJustifyMask = 3;  // the LVCFMT_ bits of a column's alignment
 
 Qt::Alignment AlignmentOf(int format) {
-    switch (format & 3) {
+    switch (format & kJustifyMask) {
         case LVCFMT_RIGHT:
             return Qt::AlignRight;
         case LVCFMT_CENTER:
