@@ -19,7 +19,6 @@ public:
     // Appends an item; a separator takes neither id nor text. FALSE for a string item
     // without text.
     BOOL AppendMenu(UINT flags, UINT_PTR id = 0, const char* text = nullptr);
-    int GetMenuItemCount() const { return int(m_items.size()); }
     const std::vector<Item>& Items() const { return m_items; }
 
 private:

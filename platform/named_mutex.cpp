@@ -7,6 +7,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -39,9 +40,12 @@ std::string RuntimeFolder() {
     if (runtime != nullptr && runtime[0] == '/') {
         return runtime;
     }
-    const char* temp = std::getenv("TMPDIR");
-    const std::string folder = std::string(temp != nullptr && temp[0] == '/' ? temp : "/tmp") +
-                               "/norvexdb-" + std::to_string(getuid());
+    std::error_code error;
+    const std::filesystem::path temp = std::filesystem::temp_directory_path(error);
+    if (error) {
+        return {};
+    }
+    const std::string folder = (temp / ("norvexdb-" + std::to_string(getuid()))).string();
     return IsPrivateFolder(folder) ? folder : std::string();
 }
 

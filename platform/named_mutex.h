@@ -1,7 +1,7 @@
 // The named mutex: one holder per name in a user's session. It is an advisory lock (flock) on
 // the file <name>.lock in the user's runtime folder: $XDG_RUNTIME_DIR, else a folder
-// norvexdb-<uid> of mode 0700 under $TMPDIR or /tmp. The system releases it when the holding
-// process ends, however it ends.
+// norvexdb-<uid> of mode 0700 in the temporary folder ($TMPDIR or the system's). The system
+// releases it when the holding process ends, however it ends.
 //
 // CreateMutex always hands back a handle when the lock file can be opened. GetLastError then
 // says ERROR_ALREADY_EXISTS (183) when another handle, of this or another process, holds the

@@ -14,10 +14,6 @@ public:
     constexpr LONG Width() const { return right - left; }
     constexpr LONG Height() const { return bottom - top; }
     constexpr CPoint CenterPoint() const { return {(left + right) / 2, (top + bottom) / 2}; }
-    constexpr bool IsRectEmpty() const { return right <= left || bottom <= top; }
-    constexpr bool PtInRect(POINT point) const {
-        return point.x >= left && point.x < right && point.y >= top && point.y < bottom;
-    }
 
     constexpr bool operator==(const CRect& other) const {
         return left == other.left && top == other.top && right == other.right &&

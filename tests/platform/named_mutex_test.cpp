@@ -89,8 +89,9 @@ private:
 class NamedMutexTest : public testing::Test {
 protected:
     void SetUp() override {
-        char folder[] = "/tmp/norvex-mutex-test-XXXXXX";
-        ASSERT_NE(mkdtemp(folder), nullptr);
+        std::string folder =
+            (std::filesystem::temp_directory_path() / "norvex-mutex-test-XXXXXX").string();
+        ASSERT_NE(mkdtemp(folder.data()), nullptr);
         m_folder = folder;
         Remember("XDG_RUNTIME_DIR", m_savedRuntime);
         Remember("TMPDIR", m_savedTemp);
