@@ -1,6 +1,6 @@
 #include "platform/qt/widget_text.h"
 
-#include "platform/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/qt/native_control.h"
 
 namespace platform {

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "platform/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/dialog.h"
 #include "platform/edit.h"
 #include "platform/qt/window_handle.h"
@@ -67,7 +67,7 @@ protected:
 };
 
 TEST_F(DataExchangeTest, ValuesGoToTheControlsAndComeBack) {
-    const std::string cyrillic = Cp1251FromUtf8("Ёж\xC2\xA0№");  // with a no-break space
+    const std::string cyrillic = cp1251::FromUtf8Literal("Ёж\xC2\xA0№");  // with a no-break space
     dialog.m_strEdit = cyrillic;
     dialog.m_strNotes = "one\ntwo\n";
     dialog.m_strLine = "\x98";  // the byte without a character

@@ -10,7 +10,7 @@
 #include <QPlainTextEdit>
 #include <QTest>
 
-#include "platform/cp1251.h"
+#include "codepage/cp1251.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog.h"
 #include "platform/qt/window_handle.h"
@@ -114,7 +114,7 @@ protected:
 TEST_P(TypedInputTest, CharactersOfTheCodePageAreTaken) {
     Target()->setFocus();
     Type(Target(), QString::fromUtf8("Да «€»"));
-    EXPECT_EQ(Text(), Cp1251FromUtf8("Да «€»"));
+    EXPECT_EQ(Text(), cp1251::FromUtf8Literal("Да «€»"));
 }
 
 TEST_P(TypedInputTest, CharactersOutsideTheCodePageAreRefusedNotReplaced) {
@@ -130,7 +130,7 @@ TEST_P(TypedInputTest, PastedTextWithAForeignCharacterIsRefusedWhole) {
     EXPECT_EQ(Text(), "");
     QApplication::clipboard()->setText(QString::fromUtf8("ok ё"));
     QTest::keyClick(Target(), Qt::Key_V, Qt::ControlModifier);
-    EXPECT_EQ(Text(), Cp1251FromUtf8("ok ё"));
+    EXPECT_EQ(Text(), cp1251::FromUtf8Literal("ok ё"));
 }
 
 INSTANTIATE_TEST_SUITE_P(EditKinds, TypedInputTest,

@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 #include "tests/tools/dictd_files.h"
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <string_view>
 #include <utility>
 
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace {
 

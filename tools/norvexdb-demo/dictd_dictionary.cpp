@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 #include "tools/norvexdb-demo/file_contents.h"
 
 namespace {

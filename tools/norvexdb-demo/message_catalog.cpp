@@ -8,7 +8,7 @@
 #include <set>
 #include <utility>
 
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 #include "tools/norvexdb-demo/file_contents.h"
 
 namespace {

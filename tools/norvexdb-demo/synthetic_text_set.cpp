@@ -3,7 +3,7 @@
 #include <random>
 #include <string_view>
 
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace {
 

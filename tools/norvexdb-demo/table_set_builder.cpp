@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "editor/db_layout.h"
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace {
 

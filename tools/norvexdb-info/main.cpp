@@ -14,7 +14,7 @@
 
 #include "dbf/dbf_catalog.h"
 #include "editor/db_layout.h"
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 namespace {
 

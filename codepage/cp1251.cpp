@@ -1,4 +1,4 @@
-#include "tools/codepage/cp1251.h"
+#include "codepage/cp1251.h"
 
 #include <cstdint>
 #include <stdexcept>
@@ -6,14 +6,12 @@
 namespace cp1251 {
 namespace {
 
-constexpr char32_t kNone = 0;
-
 // The characters of bytes 0x80 to 0xFF.
-constexpr char32_t kUpperHalf[128] = {
+constexpr char16_t kUpperHalf[128] = {
     0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,  // 0x80
     0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,  // 0x88
     0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,  // 0x90
-    kNone,  0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
+    0xFFFD, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,  // 0x98
     0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,  // 0xA0
     0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,  // 0xA8
     0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,  // 0xB0
@@ -28,24 +26,10 @@ constexpr char32_t kUpperHalf[128] = {
     0x0448, 0x0449, 0x044A, 0x044B, 0x044C, 0x044D, 0x044E, 0x044F,  // 0xF8
 };
 
-constexpr char32_t kReplacement = 0xFFFD;
+constexpr char16_t kReplacement = 0xFFFD;
+constexpr unsigned char kByteWithoutCharacter = 0x98;
 // А, at byte 0xC0, opens the 64 letters А to я, which stand in Unicode order.
-constexpr char32_t kFirstLetter = 0x0410;
-
-std::optional<char> ByteOf(char32_t c) {
-    if (c < 0x80) {
-        return static_cast<char>(c);
-    }
-    if (c >= kFirstLetter && c < kFirstLetter + 64) {  // the common case: А to я
-        return static_cast<char>(0xC0 + (c - kFirstLetter));
-    }
-    for (int i = 0; i < 128; ++i) {
-        if (kUpperHalf[i] == c) {
-            return static_cast<char>(0x80 + i);
-        }
-    }
-    return std::nullopt;
-}
+constexpr char16_t kFirstLetter = 0x0410;
 
 // Decodes the character at text[pos], advancing pos past it; nullopt for a malformed, overlong
 // or surrogate sequence.
@@ -93,16 +77,38 @@ void AppendUtf8(std::string& out, char32_t c) {
 
 }  // namespace
 
+char16_t ToUnicode(unsigned char byte) {
+    return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
+}
+
+int FromUnicode(char16_t character) {
+    if (character < 0x80) {
+        return character;
+    }
+    if (character >= kFirstLetter && character < kFirstLetter + 64) {  // the common case: А to я
+        return 0xC0 + (character - kFirstLetter);
+    }
+    if (character == kReplacement) {
+        return kByteWithoutCharacter;
+    }
+    for (int i = 0; i < 64; ++i) {  // 0xC0 to 0xFF are the letters above
+        if (kUpperHalf[i] == character) {
+            return 0x80 + i;
+        }
+    }
+    return -1;
+}
+
 std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
         const std::optional<char32_t> c = NextCharacter(utf8, pos);
-        const std::optional<char> byte = c ? ByteOf(*c) : std::nullopt;
-        if (!byte) {
+        const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
+        if (byte < 0) {
             return std::nullopt;
         }
-        out += *byte;
+        out += static_cast<char>(byte);
     }
     return out;
 }
@@ -119,9 +125,7 @@ std::string ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size() * 2);
     for (const char byte : text) {
-        const auto b = static_cast<uint8_t>(byte);
-        const char32_t c = b < 0x80 ? b : kUpperHalf[b - 0x80];
-        AppendUtf8(out, c == kNone ? kReplacement : c);
+        AppendUtf8(out, ToUnicode(static_cast<unsigned char>(byte)));
     }
     return out;
 }

@@ -1,0 +1,32 @@
+// Code page 1251, the single-byte code of every text the program and its database keep, and
+// its conversion to and from Unicode (UTF-16 characters for the widgets, UTF-8 for program
+// literals, the machine's files and the terminal), by a table of our own.
+//
+// Byte 0x98 has no character in the code page. It converts to U+FFFD (the replacement
+// character) and U+FFFD converts back to 0x98, so such a byte survives a trip through a
+// control unchanged.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace cp1251 {
+
+// The character of a byte.
+char16_t ToUnicode(unsigned char byte);
+// The byte of a character, or -1 when the code page has none.
+int FromUnicode(char16_t character);
+
+// The text in code page 1251; nullopt when it is not valid UTF-8 or holds a character that
+// the code page cannot hold.
+std::optional<std::string> FromUtf8(std::string_view utf8);
+
+// The same conversion for texts written into the program itself, which are known to convert;
+// a text that does not is a programming error and throws std::invalid_argument.
+std::string FromUtf8Literal(std::string_view utf8);
+
+// The text in UTF-8. Cannot fail.
+std::string ToUtf8(std::string_view text);
+
+}  // namespace cp1251
