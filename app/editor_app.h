@@ -1,0 +1,20 @@
+// CEditorApp: the application object. It makes sure only one copy of the program runs in a
+// user's session (the named mutex "RovuruMutext"; a second copy ends at once and shows
+// nothing) and runs the main window modally; the program's whole life is that window's loop.
+#pragma once
+
+#include "platform/named_mutex.h"
+#include "platform/win_app.h"
+
+class CEditorApp : public CWinApp {
+public:
+    CEditorApp();
+
+    // Always FALSE: no event loop of the framework's own runs after the main window.
+    BOOL InitInstance() override;
+    // Releases the mutex; the base's result is the exit code.
+    int ExitInstance() override;
+
+    // Whatever CreateMutex returned (null on failure); INVALID_HANDLE_VALUE once released.
+    HANDLE m_hMutex = nullptr;
+};

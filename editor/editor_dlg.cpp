@@ -1,0 +1,246 @@
+// The main window itself: construction, initialisation, data exchange, closing into the tray
+// and ending through the system menu's Exit item, and the buttons that are not built yet.
+#include "editor/editor_dlg.h"
+
+#include <new>
+#include <string_view>
+
+#include "dbf/dbf_catalog.h"
+#include "platform/beep.h"
+#include "codepage/cp1251.h"
+#include "platform/data_exchange.h"
+#include "platform/menu.h"
+#include "platform/message_box.h"
+#include "platform/paint_dc.h"
+#include "platform/win_app.h"
+#include "res/resource.h"
+#include "tray/system_tray.h"
+
+namespace {
+
+constexpr const char* kProgramTitle = "NorvexDB Editor";
+constexpr const char* kNotImplemented = "Haven't yet implemented !";
+constexpr const char* kExitItem = "E&xit\tX";
+constexpr int kTextFontHeight = 18;
+constexpr const char* kTextFontFace = "Arial Bold";
+constexpr int kShortTextLimit = 255;
+constexpr int kLongTextLimit = 65535;
+
+LOGFONT TextFontDescription() {
+    LOGFONT description{};
+    description.lfHeight = kTextFontHeight;
+    std::string_view(kTextFontFace).copy(description.lfFaceName, LF_FACESIZE - 1);
+    return description;
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CEditorDlg, CDialog)
+    ON_WM_SYSCOMMAND()
+    ON_WM_PAINT()
+    ON_WM_QUERYDRAGICON()
+    ON_BN_CLICKED(res::IDC_TRANSLATED, OnFlagClicked)
+    ON_BN_CLICKED(res::IDC_CHECKED, OnFlagClicked)
+    ON_BN_CLICKED(res::IDC_BOOKMARK, OnFlagClicked)
+    ON_BN_CLICKED(res::IDC_FIRST, OnFirst)
+    ON_BN_CLICKED(res::IDC_PAGE_BACK, OnPageBack)
+    ON_BN_CLICKED(res::IDC_BACK, OnBack)
+    ON_BN_CLICKED(res::IDC_FORWARD, OnForward)
+    ON_BN_CLICKED(res::IDC_PAGE_FORWARD, OnPageForward)
+    ON_BN_CLICKED(res::IDC_LAST, OnLast)
+    ON_BN_CLICKED(res::IDC_GO, OnGo)
+    ON_WM_DESTROY()
+    ON_CBN_CLOSEUP(res::IDC_TABLE_SET, LoadTableSet)
+    ON_BN_CLICKED(res::IDC_UPDATE, OnUpdate)
+    ON_BN_CLICKED(res::IDC_SEARCH, OnSearch)
+    ON_BN_CLICKED(res::IDC_SEARCH_SPARE1, OnSearch)
+    ON_BN_CLICKED(res::IDC_SEARCH_SPARE2, OnSearch)
+    ON_BN_CLICKED(res::IDC_ALL, OnNotImplemented)
+    ON_NOTIFY(NM_CLICK, res::IDC_DICT_RUSSIAN, OnDictRussianClick)
+    ON_EN_CHANGE(res::IDC_DICT_SEARCH, OnSearchChange)
+    ON_NOTIFY(NM_CLICK, res::IDC_DICTIONARY, OnDictionaryClick)
+    ON_NOTIFY(NM_DBLCLK, res::IDC_DICTIONARY, OnDictionaryClick)
+    ON_NOTIFY(NM_RCLICK, res::IDC_DICTIONARY, OnDictionaryClick)
+    ON_NOTIFY(LVN_GETDISPINFO, res::IDC_DICTIONARY, OnDictionaryGetDispInfo)
+    ON_EN_CHANGE(res::IDC_COMMENT, OnCommentChange)
+    ON_BN_CLICKED(res::IDC_COMPACT, OnCompact)
+    ON_BN_CLICKED(res::IDC_TWINS, OnTwins)
+    ON_MESSAGE(WM_TRAYICON, OnTrayIconMessage)
+    ON_WM_CLOSE()
+END_MESSAGE_MAP()
+
+CEditorDlg::CEditorDlg(CWnd* parent) : CDialog(res::IDD_EDITOR_DIALOG, parent) {
+    const LOGFONT description = TextFontDescription();
+    m_fontText.CreateFontIndirect(&description);
+    m_hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(res::IDI_PROGRAM) : nullptr;
+}
+
+CEditorDlg::~CEditorDlg() = default;
+
+void CEditorDlg::DoDataExchange(CDataExchange* pDX) {
+    CDialog::DoDataExchange(pDX);
+    DDX_Control(pDX, res::IDC_DICT_SEARCH, m_editSearch);
+    DDX_Control(pDX, res::IDC_DICTIONARY, m_listDictionary);
+    DDX_Control(pDX, res::IDC_TABLE_SET, m_comboTableSet);
+    DDX_Text(pDX, res::IDC_POSITION, m_strPosition);
+    DDV_MaxChars(pDX, m_strPosition, kShortTextLimit);
+    DDX_Check(pDX, res::IDC_TRANSLATED, m_bTranslated);
+    DDX_Check(pDX, res::IDC_CHECKED, m_bChecked);
+    DDX_Check(pDX, res::IDC_BOOKMARK, m_bBookmark);
+    DDX_Text(pDX, res::IDC_COMMENT, m_strComment);
+    DDV_MaxChars(pDX, m_strComment, kShortTextLimit);
+    DDX_Text(pDX, res::IDC_GOTO_NUMBER, m_strGoTo);
+    DDV_MaxChars(pDX, m_strGoTo, kShortTextLimit);
+    DDX_Text(pDX, res::IDC_ENGLISH, m_strEnglish);
+    DDV_MaxChars(pDX, m_strEnglish, kLongTextLimit);
+    DDX_Text(pDX, res::IDC_RUSSIAN, m_strRussian);
+    DDV_MaxChars(pDX, m_strRussian, kLongTextLimit);
+    DDX_Text(pDX, res::IDC_DICT_RUSSIAN, m_strDictRussian);
+    DDV_MaxChars(pDX, m_strDictRussian, kLongTextLimit);
+    DDX_Text(pDX, res::IDC_BLOCK, m_strBlock);
+    DDV_MaxChars(pDX, m_strBlock, kShortTextLimit);
+}
+
+BOOL CEditorDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SetIcon(m_hIcon, TRUE);
+    SetIcon(m_hIcon, FALSE);
+    CenterWindow();
+
+    if (CMenu* systemMenu = GetSystemMenu(FALSE)) {
+        systemMenu->AppendMenu(MF_SEPARATOR);
+        systemMenu->AppendMenu(MF_STRING, res::IDM_EXIT, kExitItem);
+    }
+
+    m_pTray = new (std::nothrow) CSystemTray;
+    if (m_pTray != nullptr) {
+        m_pTray->AddToTray(this, WM_TRAYICON, kProgramTitle, m_hIcon, res::ID_TRAY_ICON);
+        CSystemTray::RestoreFromTray(this, FALSE);
+    }
+
+    m_pCatalog = new (std::nothrow) CDbfCatalog;
+
+    m_listDictionary.InsertColumn(0, "English - Russian", LVCFMT_LEFT, 200, 0);
+    m_listDictionary.SetExtendedStyle(m_listDictionary.GetExtendedStyle() | LVS_EX_FULLROWSELECT |
+                                      LVS_EX_GRIDLINES | LVS_EX_FLATSB | LVS_EX_UNDERLINECOLD);
+    m_listDictionary.SetItemCount(0);
+    m_listDictionary.RedrawWindow();
+    OpenDictionary();
+
+    for (int id : {res::IDC_ENGLISH, res::IDC_RUSSIAN}) {
+        if (CWnd* edit = GetDlgItem(id)) {
+            edit->SetFont(&m_fontText, FALSE);
+        }
+    }
+
+    m_comboTableSet.SetCurSel(m_nTableSet);
+    m_bFirstLoad = true;
+    LoadTableSet();
+    return TRUE;
+}
+
+void CEditorDlg::OnPaint() {
+    if (!IsIconic()) {
+        CDialog::OnPaint();
+        return;
+    }
+    CPaintDC dc(this);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.GetSafeHdc()), 0);
+    RECT client;
+    GetClientRect(&client);
+    const int x = (client.right - client.left - GetSystemMetrics(SM_CXICON) + 1) / 2;
+    const int y = (client.bottom - client.top - GetSystemMetrics(SM_CYICON) + 1) / 2;
+    dc.DrawIcon(x, y, m_hIcon);
+}
+
+HCURSOR CEditorDlg::OnQueryDragIcon() {
+    return m_hIcon;
+}
+
+void CEditorDlg::OnSysCommand(UINT id, LPARAM lParam) {
+    if (id == SC_CLOSE) {
+        if (m_pTray != nullptr) {
+            CSystemTray::HideToTray(this, FALSE);
+        }
+    } else if (id == static_cast<UINT>(res::IDM_EXIT)) {
+        m_bExiting = true;
+        PostMessage(WM_CLOSE);
+    } else {
+        CDialog::OnSysCommand(id, lParam);
+    }
+}
+
+void CEditorDlg::OnClose() {
+    if (!IsWindowVisible()) {
+        return;
+    }
+    if (m_bExiting) {
+        Default();
+    } else if (m_pTray != nullptr) {
+        CSystemTray::HideToTray(this, FALSE);
+    }
+}
+
+LRESULT CEditorDlg::OnTrayIconMessage(WPARAM wParam, LPARAM lParam) {
+    if (wParam == static_cast<WPARAM>(res::ID_TRAY_ICON) && !IsWindowVisible() &&
+        LOWORD(static_cast<uintptr_t>(lParam)) == WM_LBUTTONUP && m_pTray != nullptr) {
+        CSystemTray::RestoreFromTray(this, FALSE);
+    }
+    return 0;
+}
+
+void CEditorDlg::OnCancel() {
+    CheckForChanges();
+    CDialog::OnCancel();
+}
+
+void CEditorDlg::OnDestroy() {
+    CDialog::OnDestroy();
+    CheckForChanges();
+    if (m_pTray != nullptr) {
+        m_pTray->RemoveFromTray();
+    }
+    ReleaseResources();
+}
+
+void CEditorDlg::ReleaseResources() {
+    delete m_pTray;
+    m_pTray = nullptr;
+    m_fontText.DeleteObject();
+    // The catalog closes every table still open, the last opened first.
+    delete m_pCatalog;
+    m_pCatalog = nullptr;
+    m_pDictionary = m_pEnglish = m_pRussian = m_pLink = m_pMapper = nullptr;
+}
+
+BOOL CEditorDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE) {
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CEditorDlg::OnNotImplemented() {
+    AfxMessageBox(kNotImplemented, MB_ICONERROR | MB_OK);
+}
+
+void CEditorDlg::OnSearch() {
+    CheckForChanges();
+    OnNotImplemented();
+}
+
+void CEditorDlg::OnCompact() {
+    AfxGetApp()->BeginWaitCursor();
+    OnNotImplemented();
+    AfxGetApp()->EndWaitCursor();
+}
+
+void CEditorDlg::OnCommentChange() {}
+
+void CEditorDlg::OnDictRussianClick(NMHDR* /*header*/, LRESULT* result) {
+    *result = 0;
+}
+
+void CEditorDlg::OnTwins() {
+    OnNotImplemented();
+}
