@@ -28,7 +28,9 @@ CDbfField::CDbfField(int index, uint32_t offset, const uint8_t* descriptor, uint
 }
 
 const uint8_t* CDbfField::GetValue(const uint8_t* record) {
-    std::memset(m_Value, 0, sizeof m_Value);
+    // No decode writes past the field's length or an int64, so the bytes beyond are always
+    // zero and only these need clearing.
+    std::memset(m_Value, 0, std::max<size_t>(m_nLength, sizeof(int64_t)) + 1);
     if (record == nullptr || !m_bInRecord) {
         return nullptr;
     }
@@ -102,8 +104,23 @@ void CDbfField::SetValue(uint8_t* recordImage, const void* value) {
 }
 
 uint32_t CDbfField::GetUInt32(const uint8_t* record) {
-    const uint8_t* value = GetValue(record);
-    return value != nullptr ? LoadU32(value) : 0;
+    if (!IsBinaryForRead()) {
+        const uint8_t* value = GetValue(record);
+        return value != nullptr ? LoadU32(value) : 0;
+    }
+    // The hot path of every integer field: straight from the record, without the buffer.
+    if (record == nullptr || !m_bInRecord) {
+        return 0;
+    }
+    const uint8_t* bytes = record + m_nOffset;
+    if (m_nLength >= 4) {
+        return LoadU32(bytes);
+    }
+    uint32_t value = 0;
+    for (int i = m_nLength - 1; i >= 0; --i) {
+        value = value << 8 | bytes[i];
+    }
+    return value;
 }
 
 void CDbfField::SetUInt32(uint8_t* recordImage, uint32_t value) {

@@ -49,7 +49,8 @@ public:
     void SetValue(uint8_t* recordImage, const void* value);
 
     // An integer field: the little-endian 32-bit value at the start of the decoded value,
-    // shorter fields zero-extended; 0 when there is no value.
+    // shorter fields zero-extended; 0 when there is no value. A binary field is read straight
+    // from the record, leaving the value buffer as it was.
     uint32_t GetUInt32(const uint8_t* record);
     // Writes the value's low min(L, 4) bytes into a binary field, zero-filling the rest of the
     // field; nothing for a field that is not binary or lies outside the record.

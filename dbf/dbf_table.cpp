@@ -80,6 +80,7 @@ bool CDbfTable::OpenMapped(const char* path, bool writable) {
     }
     m_pData = m_pMap->GetData();
     m_nDataLength = m_pMap->GetLength();
+    std::memset(m_Header, 0, kHeaderSize);
     std::memcpy(m_Header, m_pData, std::min(kHeaderSize, m_nDataLength));
     SetRecordCountFromSize(m_nDataLength);
 

@@ -89,6 +89,21 @@ TEST(DbfTable, DamagedHeadersGiveNoRecordsInsteadOfAFault) {
     }
 }
 
+TEST(DbfTable, ReopeningOnAShortFileForgetsThePreviousHeader) {
+    TempDir dir;
+    const std::vector<uint8_t> good = NumberedTable(3).Bytes();
+    const std::string goodPath = Write(dir, "good.dbf", good);
+    const std::string shortPath =
+        Write(dir, "short.dbf", std::vector<uint8_t>(good.begin(), good.begin() + 8));
+    CDbfTable table;
+    ASSERT_TRUE(table.Open(goodPath.c_str(), nullptr, modeMapRead, modeNone));
+    table.Close();
+    ASSERT_TRUE(table.Open(shortPath.c_str(), nullptr, modeMapRead, modeNone));
+    EXPECT_EQ(table.GetHeaderLength(), 0u);
+    EXPECT_EQ(table.GetRecordLength(), 0u);
+    EXPECT_EQ(table.GetRecordCount(), 0u);
+}
+
 TEST(DbfTable, DescriptorsEndAtTheTerminatorOrTheHeaderLength) {
     TempDir dir;
     DbfWriter writer({BinaryField("TEXT", 4), BinaryField("COMMENT", 4)});
