@@ -312,13 +312,13 @@ const char* CDbfTable::GetMappedText(uint32_t offset) const {
     return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
 }
 
-bool CDbfTable::IsStoredBlock(uint32_t offset) const {
+bool CDbfTable::IsTextBlockOffset(uint32_t offset) const {
     return m_nTextMode == modeFile && offset != 0 && offset % 8 == 0 && offset < m_nTextFileSize;
 }
 
 std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) const {
     length = 0;
-    if (!IsStoredBlock(offset)) {
+    if (!IsTextBlockOffset(offset)) {
         return nullptr;
     }
     uint8_t lengthWord[4];
@@ -361,7 +361,7 @@ uint32_t CDbfTable::AppendText(const char* text, uint32_t length) {
 }
 
 bool CDbfTable::ReleaseText(uint32_t offset) {
-    if (!IsStoredBlock(offset)) {
+    if (!IsTextBlockOffset(offset)) {
         return false;
     }
     uint8_t header[kTextHeaderSize];

@@ -104,6 +104,9 @@ public:
     uint32_t GetTextFileSize() const { return m_nTextFileSize; }
     void SetTextFileSize(uint32_t size) { m_nTextFileSize = size; }
 
+    // Whether offset may name a block of the modeFile store: not 0, a multiple of 8 and
+    // below the known store size.
+    bool IsTextBlockOffset(uint32_t offset) const;
     // Appends a block of length bytes of text (a text with its terminating zero, or length 0
     // for an empty text) at the end of a modeFile store, after zero padding up to the next
     // multiple of 8, and returns the block's offset. 0 when the store is not open as a file or
@@ -124,8 +127,6 @@ private:
     bool OpenFile(const char* path);
     bool OpenTextStore(const char* path, int textMode);
     bool AddField(const uint8_t* descriptor, uint32_t& offset);
-    // Whether offset may name a block of a modeFile store: not 0, a multiple of 8, inside.
-    bool IsStoredBlock(uint32_t offset) const;
     uint32_t DescriptorsEnd(uint32_t fileSize) const;
     void SetRecordCountFromSize(uint64_t fileSize);
     void StampHeaderDate();

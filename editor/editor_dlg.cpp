@@ -12,6 +12,7 @@
 #include "platform/menu.h"
 #include "platform/message_box.h"
 #include "platform/paint_dc.h"
+#include "platform/wait_cursor.h"
 #include "platform/win_app.h"
 #include "res/resource.h"
 #include "tray/system_tray.h"
@@ -230,9 +231,8 @@ void CEditorDlg::OnSearch() {
 }
 
 void CEditorDlg::OnCompact() {
-    AfxGetApp()->BeginWaitCursor();
+    CWaitCursor wait;
     OnNotImplemented();
-    AfxGetApp()->EndWaitCursor();
 }
 
 void CEditorDlg::OnCommentChange() {}

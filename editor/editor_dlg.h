@@ -14,13 +14,14 @@
 //
 // The window's operations live in sources by concern: the window itself (editor_dlg.cpp),
 // record navigation and display (editor_navigation.cpp), editing and saving
-// (editor_editing.cpp) and the dictionary (editor_dictionary.cpp). Navigation, editing, the
-// dictionary and the Twins window are not built yet: their handlers are bound and do nothing,
-// and "&Twins" answers "Haven't yet implemented !".
+// (editor_editing.cpp) and the dictionary (editor_dictionary.cpp). The Twins window is not
+// built yet: "&Twins" answers "Haven't yet implemented !".
 #pragma once
 
+#include <cstdint>
 #include <string>
 
+#include "editor/db_layout.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
 #include "platform/edit.h"
@@ -28,6 +29,7 @@
 #include "platform/list_ctrl.h"
 
 class CDbfCatalog;
+class CDbfField;
 class CDbfTable;
 class CSystemTray;
 
@@ -45,12 +47,29 @@ public:
     // Shows "Haven't yet implemented !"; also used by the Twins window's unfinished controls.
     void OnNotImplemented();
 
-    // Loads the table set selected in the combo box and shows its saved record.
+    // Record navigation and display (the operations the Twins window also uses).
     void LoadTableSet();
-    // Offers to save edits of the shown record ("Last chance!").
+    void OpenTableSet();
+    int GetSavedPosition() const;
+    void ShowRecord();
+
+    // Editing and saving: each returns true when nothing needed saving or the save succeeded.
     void CheckForChanges();
-    // Opens the technical dictionary and lists its terms.
+    bool SaveComment();
+    bool SaveTranslation();
+    bool SaveFlags();
+    bool SetCommentFlag(bool on);
+    bool SetTranslationFlag(bool on);
+    // Stores length bytes of text as a new block of the Link text store and points the named
+    // field of the shown record at it, with a new time stamp.
+    bool StoreText(const char* field, const char* text, uint32_t length);
+    // The new block's offset, 0 when it could not be written.
+    uint32_t AppendTextBlock(const char* text, uint32_t length);
+    bool ReleaseTextBlock(uint32_t offset);
+
+    // The dictionary.
     void OpenDictionary();
+    void SearchDictionary();
 
     // Members, in this order; the Twins window reads the table members and the record count
     // and current record while it is shown.
@@ -120,4 +139,29 @@ protected:
     void OnDictionaryGetDispInfo(NMHDR* header, LRESULT* result);
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    void SetTableSetPaths(const layout::TableSet& set);
+    bool IsTableSetOpen() const;
+    void SetPositionText();
+    // Empties the record's controls when there is no record to show.
+    void ClearRecord();
+    int PageStep() const;
+    void ClampCurrentWithBeep();
+    // Offers to save, moves to record (clamped to the records with a beep when asked) and
+    // shows it.
+    void MoveTo(int record, bool clamp);
+
+    // The shown Link record in the mapping, or null when there is none.
+    const uint8_t* ShownLinkRecord();
+    // Whether text differs from the text that field of the shown record names.
+    bool IsChanged(const char* field, const std::string& text);
+    bool SetFlagBit(uint8_t bit, bool on);
+
+    bool HasDictionaryRows() const;
+    // The mapped text that field of the dictionary's row names; null when there is none.
+    const char* DictionaryText(int row, CDbfField* field) const;
+    void CutSearchTextTo(size_t length);
+
+    bool m_bSearching = false;  // the search box is being cut back by SearchDictionary
 };

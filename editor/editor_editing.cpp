@@ -1,9 +1,179 @@
-// Editing and saving the shown record's translation, comment and state bits. Not built yet:
-// nothing is offered for saving and "&Update" and the checkboxes store nothing.
+// Editing and saving the shown record's translation, comment and state bits.
+//
+// A changed text is appended to the Link text store as a new block; the record is then
+// pointed at it (with a new time stamp) and the block it named before is chained as released.
+// The append comes before the release, so a failure on the way leaves the record naming its
+// old, intact text; on success the store ends up byte for byte as if the release had come
+// first, since a released block only ever extends the store up to the next multiple of 8.
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "dbf/dbf_table.h"
+#include "editor/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "codepage/cp1251.h"
+#include "platform/wait_cursor.h"
 
-void CEditorDlg::CheckForChanges() {}
+namespace {
 
-void CEditorDlg::OnUpdate() {}
+const std::string kLastChance = "Last chance!";
+const std::string kBothChanged = cp1251::FromUtf8Literal(
+    "Комментарий к записи и перевод текста были изменены.\nСохранить изменения?\n\n"
+    "При ответе 'No', все измения будут утеряны.");
+const std::string kCommentChanged = cp1251::FromUtf8Literal(
+    "Комментарий к записи был изменен.\nСохранить изменения?\n\n"
+    "При ответе 'No', все измения будут утеряны.");
+const std::string kTranslationChanged = cp1251::FromUtf8Literal(
+    "Перевод текста был изменен.\nСохранить изменения?\n\n"
+    "При ответе 'No', все измения будут утеряны.");
 
-void CEditorDlg::OnFlagClicked() {}
+uint32_t StampNow() {
+    return layout::MakeTimestamp(std::time(nullptr));
+}
+
+// The stored length of a text: its bytes and the terminating zero, or 0 for an empty text.
+uint32_t StoredLength(const std::string& text) {
+    return text.empty() ? 0 : static_cast<uint32_t>(text.size() + 1);
+}
+
+}  // namespace
+
+const uint8_t* CEditorDlg::ShownLinkRecord() {
+    return m_pLink != nullptr && m_nCurrent >= 1
+               ? m_pLink->GetRecord(static_cast<uint32_t>(m_nCurrent))
+               : nullptr;
+}
+
+bool CEditorDlg::IsChanged(const char* field, const std::string& text) {
+    return text != layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
+}
+
+void CEditorDlg::CheckForChanges() {
+    UpdateData(TRUE);
+    if (ShownLinkRecord() == nullptr) {
+        return;  // no record is shown, so there is nothing to save
+    }
+    const bool translationChanged = IsChanged(layout::kLinkText, m_strRussian);
+    const bool commentChanged = IsChanged(layout::kLinkComment, m_strComment);
+    if (!translationChanged && !commentChanged) {
+        return;
+    }
+    const std::string& question = translationChanged && commentChanged ? kBothChanged
+                                  : commentChanged                     ? kCommentChanged
+                                                                       : kTranslationChanged;
+    if (MessageBox(question.c_str(), kLastChance.c_str(), MB_YESNO | MB_ICONERROR) == IDYES) {
+        SaveComment();
+        SaveTranslation();
+    }
+}
+
+void CEditorDlg::OnUpdate() {
+    SaveComment();
+    SaveTranslation();
+}
+
+// Each save sets its state bit only once the text is stored, so a failed save leaves the bit
+// describing the text the record still names.
+bool CEditorDlg::SaveComment() {
+    CWaitCursor wait;
+    UpdateData(TRUE);
+    if (!IsChanged(layout::kLinkComment, m_strComment)) {
+        return true;
+    }
+    const uint32_t length = StoredLength(m_strComment);
+    return StoreText(layout::kLinkComment, m_strComment.c_str(), length) &&
+           SetCommentFlag(length != 0);
+}
+
+bool CEditorDlg::SaveTranslation() {
+    CWaitCursor wait;
+    UpdateData(TRUE);
+    if (!IsChanged(layout::kLinkText, m_strRussian)) {
+        return true;
+    }
+    const uint32_t length = StoredLength(m_strRussian);
+    return StoreText(layout::kLinkText, m_strRussian.c_str(), length) &&
+           SetTranslationFlag(length != 0);
+}
+
+bool CEditorDlg::SetCommentFlag(bool on) {
+    CWaitCursor wait;
+    return SetFlagBit(layout::kFlagHasComment, on);
+}
+
+bool CEditorDlg::SetTranslationFlag(bool on) {
+    CWaitCursor wait;
+    return SetFlagBit(layout::kFlagHasTranslation, on);
+}
+
+bool CEditorDlg::SetFlagBit(uint8_t bit, bool on) {
+    const uint8_t* record = ShownLinkRecord();
+    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
+    if (record == nullptr || flags == nullptr) {
+        return false;
+    }
+    const auto before = static_cast<uint8_t>(flags->GetUInt32(record));
+    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
+    flags->SetUInt32(image.data(), on ? (before | bit) : (before & ~bit));
+    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
+}
+
+bool CEditorDlg::StoreText(const char* field, const char* text, uint32_t length) {
+    CDbfField* target = m_pLink != nullptr ? m_pLink->FindField(field) : nullptr;
+    CDbfField* stamp = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr;
+    const uint8_t* record = ShownLinkRecord();
+    if (record == nullptr || target == nullptr || !m_pLink->GetTextFile().IsValid()) {
+        return false;
+    }
+    const uint32_t old = target->GetUInt32(record);
+    const uint32_t added = AppendTextBlock(text, length);
+    // An old offset that names no block of the store (a damaged record) has nothing to release.
+    if (added == 0 || (old != 0 && m_pLink->IsTextBlockOffset(old) && !ReleaseTextBlock(old))) {
+        return false;
+    }
+    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
+    target->SetUInt32(image.data(), added);
+    if (stamp != nullptr) {
+        stamp->SetUInt32(image.data(), StampNow());
+    }
+    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
+}
+
+uint32_t CEditorDlg::AppendTextBlock(const char* text, uint32_t length) {
+    return m_pLink != nullptr ? m_pLink->AppendText(text, length) : 0;
+}
+
+bool CEditorDlg::ReleaseTextBlock(uint32_t offset) {
+    return m_pLink != nullptr && m_pLink->ReleaseText(offset);
+}
+
+void CEditorDlg::OnFlagClicked() {
+    SaveFlags();
+}
+
+bool CEditorDlg::SaveFlags() {
+    CWaitCursor wait;
+    const uint8_t* record = ShownLinkRecord();
+    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
+    CDbfField* stamp = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr;
+    if (record == nullptr || flags == nullptr) {
+        return false;
+    }
+    const auto before = static_cast<uint8_t>(flags->GetUInt32(record));
+    UpdateData(TRUE);
+    constexpr uint8_t kTicked =
+        layout::kFlagTranslated | layout::kFlagChecked | layout::kFlagBookmark;
+    const auto after = static_cast<uint8_t>(
+        (before & ~kTicked) | (m_bTranslated ? layout::kFlagTranslated : 0) |
+        (m_bChecked ? layout::kFlagChecked : 0) | (m_bBookmark ? layout::kFlagBookmark : 0));
+    if (after == before) {
+        return true;
+    }
+    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
+    flags->SetUInt32(image.data(), after);
+    if (stamp != nullptr) {
+        stamp->SetUInt32(image.data(), StampNow());
+    }
+    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
+}

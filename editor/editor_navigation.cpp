@@ -1,19 +1,225 @@
-// Record navigation and display: opening the table set chosen in the combo box and moving
-// through its Link records. Not built yet; the buttons are bound and do nothing.
+// Record navigation and display: opening the table set chosen in the combo box, moving
+// through its Link records, and filling the controls from the shown record. Nothing is
+// cached: every display reads the records and texts afresh.
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <string>
+
+#include "dbf/dbf_catalog.h"
+#include "editor/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "platform/beep.h"
+#include "platform/data_exchange.h"
+#include "platform/wait_cursor.h"
 
-void CEditorDlg::LoadTableSet() {}
+namespace {
 
-void CEditorDlg::OnFirst() {}
+constexpr int kNoTableSet = layout::kTableSetCount;
+constexpr int kRecordsPerPage = 256;
+constexpr const char* kEmptyPosition = "< empty >";
 
-void CEditorDlg::OnPageBack() {}
+void Beep() {
+    MessageBeep(MB_ICONHAND);
+}
 
-void CEditorDlg::OnBack() {}
+// The number text begins with, as atoi reads it, held within int.
+int LeadingNumber(const std::string& text) {
+    errno = 0;
+    const long value = std::strtol(text.c_str(), nullptr, 10);
+    return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
+}
 
-void CEditorDlg::OnForward() {}
+}  // namespace
 
-void CEditorDlg::OnPageForward() {}
+void CEditorDlg::LoadTableSet() {
+    const int previous = m_bFirstLoad ? kNoTableSet : m_nTableSet;
+    m_bFirstLoad = false;
+    m_nTableSet = m_comboTableSet.GetCurSel();
+    if (m_nTableSet == previous || m_nTableSet < 0 || m_nTableSet >= layout::kTableSetCount) {
+        return;
+    }
+    SetTableSetPaths(layout::kTableSets[m_nTableSet]);
+    OpenTableSet();
+    if (!IsTableSetOpen()) {
+        m_nRecordCount = 0;  // a set that did not open shows no record
+    }
+    m_nCurrent = std::min(GetSavedPosition(), std::max(m_nRecordCount, 1));
+    m_nPageCount = std::max(1, (m_nRecordCount + kRecordsPerPage - 1) / kRecordsPerPage);
+    SetPositionText();
+    if (m_nRecordCount > 0) {
+        ShowRecord();
+    } else {
+        ClearRecord();
+    }
+}
 
-void CEditorDlg::OnLast() {}
+void CEditorDlg::SetTableSetPaths(const layout::TableSet& set) {
+    m_strEnglishName = set.english.name;
+    m_strEnglishDbf = layout::ResolvePath(set.english.dbf);
+    m_strEnglishDbv = layout::ResolvePath(set.english.dbv);
+    m_strRussianName = set.russian.name;
+    m_strRussianDbf = layout::ResolvePath(set.russian.dbf);
+    m_strLinkName = set.link.name;
+    m_strLinkDbf = layout::ResolvePath(set.link.dbf);
+    m_strLinkDbv = layout::ResolvePath(set.link.dbv);
+    m_strMapperName = set.mapper.name;
+    m_strMapperDbf = layout::ResolvePath(set.mapper.dbf);
+}
 
-void CEditorDlg::OnGo() {}
+void CEditorDlg::OpenTableSet() {
+    if (m_pCatalog == nullptr) {
+        return;
+    }
+    CWaitCursor wait;
+    // Each old table is closed just before the new one of its role opens; a failure leaves
+    // the old tables of the later roles open.
+    auto reopen = [this](CDbfTable*& table, const std::string& name, const std::string& path,
+                         const std::string& textPath, int mode, int textMode) {
+        if (table != nullptr) {
+            m_pCatalog->CloseTable(table);
+        }
+        table = m_pCatalog->OpenTable(name.c_str(), path.c_str(), textPath.c_str(), mode,
+                                      textMode);
+        return table != nullptr;
+    };
+    if (!reopen(m_pEnglish, m_strEnglishName, m_strEnglishDbf, m_strEnglishDbv, modeMapRead,
+                modeMapRead)) {
+        return;
+    }
+    if (!reopen(m_pRussian, m_strRussianName, m_strRussianDbf, "", modeMapWrite, modeNone)) {
+        m_pCatalog->CloseTable(m_pEnglish);
+        return;
+    }
+    if (!reopen(m_pLink, m_strLinkName, m_strLinkDbf, m_strLinkDbv, modeMapWrite, modeFile)) {
+        m_pCatalog->CloseTable(m_pEnglish);
+        m_pCatalog->CloseTable(m_pRussian);
+        return;
+    }
+    if (!reopen(m_pMapper, m_strMapperName, m_strMapperDbf, "", modeMapWrite, modeNone)) {
+        m_pCatalog->CloseTable(m_pEnglish);
+        m_pCatalog->CloseTable(m_pRussian);
+        m_pCatalog->CloseTable(m_pLink);
+        return;
+    }
+    m_nRecordCount = static_cast<int>(std::min<uint32_t>(m_pLink->GetRecordCount(), INT_MAX));
+}
+
+bool CEditorDlg::IsTableSetOpen() const {
+    return m_pEnglish != nullptr && m_pRussian != nullptr && m_pLink != nullptr &&
+           m_pMapper != nullptr;
+}
+
+int CEditorDlg::GetSavedPosition() const {
+    const uint32_t saved = m_pLink != nullptr ? m_pLink->GetCurrentRecord() : 0;
+    return saved > 1 ? static_cast<int>(std::min<uint32_t>(saved, INT_MAX)) : 1;
+}
+
+void CEditorDlg::SetPositionText() {
+    m_strPosition = m_nRecordCount != 0
+                        ? std::to_string(m_nCurrent) + " / " + std::to_string(m_nRecordCount)
+                        : kEmptyPosition;
+}
+
+void CEditorDlg::ShowRecord() {
+    const int n = m_nCurrent;
+    CDbfField* recordNum = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkRecordNum) : nullptr;
+    CDbfField* linkTo = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkLinkTo) : nullptr;
+    CDbfField* block = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkBlock) : nullptr;
+    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
+    const uint8_t* record =
+        IsTableSetOpen() && n >= 1 ? m_pLink->GetRecord(static_cast<uint32_t>(n)) : nullptr;
+    if (record == nullptr) {
+        ClearRecord();
+        return;
+    }
+    const uint32_t source = recordNum != nullptr ? recordNum->GetUInt32(record) : 0;
+    const uint32_t target = linkTo != nullptr ? linkTo->GetUInt32(record) : 0;
+    const uint32_t blockNumber = block != nullptr ? block->GetUInt32(record) : 0;
+    const uint8_t state = flags != nullptr ? static_cast<uint8_t>(flags->GetUInt32(record)) : 0;
+
+    m_strBlock = std::to_string(static_cast<int>(blockNumber) + 1);
+    SetPositionText();
+    m_strGoTo = std::to_string(n);
+    m_pLink->SetCurrentRecord(static_cast<uint32_t>(n));
+    m_strRussian = layout::ReadStoredText(m_pLink, target, layout::kLinkText);
+    m_strComment = layout::ReadStoredText(m_pLink, target, layout::kLinkComment);
+    m_bChecked = (state & layout::kFlagChecked) != 0;
+    m_bTranslated = (state & layout::kFlagTranslated) != 0;
+    m_bBookmark = (state & layout::kFlagBookmark) != 0;
+    m_strEnglish = layout::ReadMappedText(m_pEnglish, source, layout::kEnglishText);
+    UpdateData(FALSE);
+}
+
+void CEditorDlg::ClearRecord() {
+    m_strEnglish.clear();
+    m_strRussian.clear();
+    m_strComment.clear();
+    m_strBlock.clear();
+    m_strGoTo.clear();
+    m_bTranslated = m_bChecked = m_bBookmark = 0;
+    UpdateData(FALSE);
+}
+
+int CEditorDlg::PageStep() const {
+    return m_nRecordCount / m_nPageCount;
+}
+
+void CEditorDlg::ClampCurrentWithBeep() {
+    if (m_nCurrent < 1) {
+        m_nCurrent = 1;
+        Beep();
+    }
+    if (m_nCurrent > m_nRecordCount) {
+        m_nCurrent = m_nRecordCount;
+        Beep();
+    }
+}
+
+void CEditorDlg::MoveTo(int record, bool clamp) {
+    CheckForChanges();
+    m_nCurrent = record;
+    if (clamp) {
+        ClampCurrentWithBeep();
+    }
+    ShowRecord();
+}
+
+void CEditorDlg::OnFirst() {
+    MoveTo(1, false);
+}
+
+void CEditorDlg::OnPageBack() {
+    MoveTo(m_nCurrent - PageStep(), true);
+}
+
+void CEditorDlg::OnBack() {
+    MoveTo(m_nCurrent - 1, true);
+}
+
+void CEditorDlg::OnForward() {
+    MoveTo(m_nCurrent + 1, true);
+}
+
+void CEditorDlg::OnPageForward() {
+    MoveTo(m_nCurrent + PageStep(), true);
+}
+
+void CEditorDlg::OnLast() {
+    MoveTo(m_nRecordCount, false);
+}
+
+void CEditorDlg::OnGo() {
+    UpdateData(TRUE);
+    const int wanted = LeadingNumber(m_strGoTo);
+    if (wanted == m_nCurrent) {
+        Beep();
+        return;
+    }
+    CheckForChanges();
+    m_nCurrent = wanted;
+    ClampCurrentWithBeep();
+    m_strGoTo = std::to_string(m_nCurrent);
+    ShowRecord();
+}
