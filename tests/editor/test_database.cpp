@@ -1,0 +1,193 @@
+#include "tests/editor/test_database.h"
+
+#include <stdexcept>
+
+#include "codepage/cp1251.h"
+#include "tools/dbfwrite/dbf_writer.h"
+
+namespace {
+
+using namespace layout;
+
+// The Link table's fields in file order, with the widths the tests' files give them.
+const std::vector<FieldSpec>& LinkFields() {
+    static const std::vector<FieldSpec> fields = {
+        BinaryField(kLinkRecordNum, 4), BinaryField(kLinkIndexFrom, 4),
+        BinaryField(kLinkLinkFrom, 4),  BinaryField(kLinkLinkTo, 4),
+        BinaryField(kLinkLinkCount, 1), BinaryField(kLinkText, 4),
+        BinaryField(kLinkComment, 4),   BinaryField(kLinkBlock, 1),
+        BinaryField(kLinkFlags, 1),     BinaryField(kLinkTimestamp, 4)};
+    return fields;
+}
+
+constexpr uint32_t kTableHeaderSize = 32;
+
+std::string Cp1251(const std::string& utf8) {
+    return cp1251::FromUtf8Literal(utf8);
+}
+
+// The offset of a text's block, or 0 for no text.
+uint32_t AppendIfAny(TextStoreWriter& store, const std::string& utf8) {
+    return utf8.empty() ? 0 : store.Append(Cp1251(utf8));
+}
+
+uint32_t LoadLE(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
+    if (offset + width > bytes.size()) {
+        throw std::runtime_error("read past the end of a test file");
+    }
+    uint32_t value = 0;
+    for (size_t i = 0; i < width; ++i) {
+        value |= uint32_t{bytes[offset + i]} << (8 * i);
+    }
+    return value;
+}
+
+void Write(bool written, const char* path) {
+    if (!written) {
+        throw std::runtime_error(std::string("cannot write ") + path);
+    }
+}
+
+void WriteEnglish(const TableSpec& spec, const std::vector<TestRecord>& records) {
+    TextStoreWriter store;
+    DbfWriter table({BinaryField(kEnglishIndex, 4), BinaryField(kEnglishGuid, kGuidLength),
+                     BinaryField(kEnglishText, 4)});
+    uint32_t index = 0;
+    for (const TestRecord& source : records) {
+        std::vector<uint8_t> record = table.NewRecord();
+        table.SetUInt(record, kEnglishIndex, ++index);
+        table.SetUInt(record, kEnglishText, store.Append(Cp1251(source.english)));
+        table.AddRecord(record);
+    }
+    Write(table.WriteFile(spec.dbf), spec.dbf);
+    Write(store.WriteFile(spec.dbv), spec.dbv);
+}
+
+void WriteLink(const TableSpec& spec, const TestTableSet& contents) {
+    TextStoreWriter store;
+    DbfWriter table(LinkFields());
+    uint32_t number = 0;
+    for (const TestRecord& source : contents.records) {
+        ++number;
+        std::vector<uint8_t> record = table.NewRecord();
+        table.SetUInt(record, kLinkRecordNum, number);
+        table.SetUInt(record, kLinkIndexFrom, number);
+        table.SetUInt(record, kLinkLinkTo, source.linkTo != 0 ? source.linkTo : number);
+        table.SetUInt(record, kLinkText, AppendIfAny(store, source.translation));
+        table.SetUInt(record, kLinkComment, AppendIfAny(store, source.comment));
+        table.SetUInt(record, kLinkBlock, source.block);
+        table.SetUInt(record, kLinkFlags, source.flags);
+        table.SetUInt(record, kLinkTimestamp, source.timestamp);
+        table.AddRecord(record);
+    }
+    table.SetCurrentRecord(contents.savedPosition);
+
+    std::vector<uint8_t> storeBytes = store.Bytes();
+    if (storeBytes.size() < contents.linkStoreSize) {
+        storeBytes.resize(contents.linkStoreSize, 0);
+    }
+    for (size_t i = 0; i < 4; ++i) {
+        storeBytes[i] = static_cast<uint8_t>(contents.linkStoreWord0 >> (8 * i));
+        storeBytes[4 + i] = static_cast<uint8_t>(contents.releasedChain >> (8 * i));
+    }
+    Write(table.WriteFile(spec.dbf), spec.dbf);
+    Write(WriteWholeFile(spec.dbv, storeBytes), spec.dbv);
+}
+
+// A table of one blank record: the window opens it with the set and never reads it.
+void WriteOneRecordTable(const TableSpec& spec, std::vector<FieldSpec> fields) {
+    DbfWriter table(std::move(fields));
+    table.AddRecord(table.NewRecord());
+    Write(table.WriteFile(spec.dbf), spec.dbf);
+}
+
+}  // namespace
+
+TestTableSet NumberedTableSet(int count) {
+    TestTableSet contents;
+    for (int n = 1; n <= count; ++n) {
+        const std::string number = std::to_string(n);
+        contents.records.push_back(
+            {"Source " + number, "Перевод " + number, "Note " + number, 0, 0, 0, 0});
+    }
+    return contents;
+}
+
+TestDatabase::TestDatabase() : m_previous(std::filesystem::current_path()) {
+    std::filesystem::create_directory(m_dir.Path() / kDbFolder);
+    std::filesystem::current_path(m_dir.Path());
+}
+
+TestDatabase::~TestDatabase() {
+    std::filesystem::current_path(m_previous);
+}
+
+void TestDatabase::WriteTableSet(int set, const TestTableSet& contents) {
+    const TableSet& tables = kTableSets[set];
+    WriteEnglish(tables.english, contents.records);
+    WriteLink(tables.link, contents);
+    WriteOneRecordTable(tables.russian, {BinaryField(kLinkRecordNum, 4)});
+    WriteOneRecordTable(tables.mapper,
+                        {BinaryField(kLinkRecordNum, 4), BinaryField(kMapperLinkFrom, 4)});
+}
+
+void TestDatabase::WriteDictionary(const std::vector<TestTerm>& terms) {
+    TextStoreWriter store;
+    DbfWriter table({BinaryField(kDictEnglish, 4), BinaryField(kDictRussian, 4)});
+    for (const TestTerm& term : terms) {
+        std::vector<uint8_t> record = table.NewRecord();
+        table.SetUInt(record, kDictEnglish, store.Append(Cp1251(term.english)));
+        table.SetUInt(record, kDictRussian, store.Append(Cp1251(term.russian)));
+        table.AddRecord(record);
+    }
+    Write(table.WriteFile(kDictionary.dbf), kDictionary.dbf);
+    Write(store.WriteFile(kDictionary.dbv), kDictionary.dbv);
+}
+
+void TestDatabase::RemoveFile(const char* path) {
+    if (!std::filesystem::remove(path)) {
+        throw std::runtime_error(std::string("no file ") + path);
+    }
+}
+
+StoredLinkRecord TestDatabase::ReadLinkRecord(int set, uint32_t record) const {
+    const std::vector<uint8_t> file = ReadWholeFile(kTableSets[set].link.dbf);
+    const uint32_t headerLength = LoadLE(file, 8, 2);
+    const uint32_t recordLength = LoadLE(file, 10, 2);
+    size_t offset = headerLength + size_t{record - 1} * recordLength + 1;
+    StoredLinkRecord stored;
+    for (const FieldSpec& field : LinkFields()) {
+        const uint32_t value = LoadLE(file, offset, field.length);
+        offset += field.length;
+        if (field.name == kLinkRecordNum) {
+            stored.recordNum = value;
+        } else if (field.name == kLinkLinkTo) {
+            stored.linkTo = value;
+        } else if (field.name == kLinkText) {
+            stored.text = value;
+        } else if (field.name == kLinkComment) {
+            stored.comment = value;
+        } else if (field.name == kLinkBlock) {
+            stored.block = value;
+        } else if (field.name == kLinkFlags) {
+            stored.flags = value;
+        } else if (field.name == kLinkTimestamp) {
+            stored.timestamp = value;
+        }
+    }
+    return stored;
+}
+
+uint32_t TestDatabase::ReadSavedPosition(int set) const {
+    return LoadLE(ReadWholeFile(kTableSets[set].link.dbf), 24, 4);
+}
+
+std::vector<uint8_t> TestDatabase::ReadLinkStore(int set) const {
+    return ReadWholeFile(kTableSets[set].link.dbv);
+}
+
+std::vector<uint8_t> TestDatabase::ReadLinkTableBody(int set) const {
+    std::vector<uint8_t> file = ReadWholeFile(kTableSets[set].link.dbf);
+    file.erase(file.begin(), file.begin() + std::min<size_t>(kTableHeaderSize, file.size()));
+    return file;
+}
