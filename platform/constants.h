@@ -6,7 +6,7 @@
 #include "platform/types.h"
 #include "res/dialog_template.h"
 
-// Window styles: the same bits as in the dialog templates.
+// Window styles: the same bits as in the dialog templates, and WS_CHILD.
 using res::WS_BORDER;
 using res::WS_CAPTION;
 using res::WS_DISABLED;
@@ -16,6 +16,10 @@ using res::WS_SYSMENU;
 using res::WS_TABSTOP;
 using res::WS_VISIBLE;
 using res::WS_VSCROLL;
+inline constexpr DWORD WS_CHILD = 0x40000000;
+
+// CWnd::CreateEx: the desktop chooses the position or size.
+inline constexpr int CW_USEDEFAULT = int(0x80000000u);
 
 // Message boxes and beeps: buttons, icon and default button.
 inline constexpr UINT MB_OK = 0x0000;

@@ -21,6 +21,7 @@
 //     ON_MESSAGE, ON_REGISTERED_MESSAGE                     LRESULT OnX(WPARAM, LPARAM)
 //     ON_WM_SYSCOMMAND     void OnSysCommand(UINT id, LPARAM)
 //     ON_WM_SETTINGCHANGE  void OnSettingChange(UINT flags, const char* section)
+//     ON_WM_ENDSESSION     void OnEndSession(BOOL ending)
 //     ON_WM_QUERYDRAGICON  HCURSOR OnQueryDragIcon()
 //     ON_WM_PAINT, ON_WM_CLOSE, ON_WM_DESTROY  void OnPaint(), OnClose(), OnDestroy()
 // A notification handler's *result (0 to begin with) is what the sender gets back.
@@ -69,6 +70,9 @@ LRESULT InvokeHandler(CWnd& target, UINT /*message*/, WPARAM wParam, LPARAM lPar
         return (self.*Handler)(wParam, lParam);
     } else if constexpr (std::is_same_v<Signature, void(UINT, LPARAM)>) {
         (self.*Handler)(UINT(wParam), lParam);
+        return 0;
+    } else if constexpr (std::is_same_v<Signature, void(BOOL)>) {
+        (self.*Handler)(BOOL(wParam));
         return 0;
     } else if constexpr (std::is_same_v<Signature, void(UINT, const char*)>) {
         (self.*Handler)(UINT(wParam), reinterpret_cast<const char*>(lParam));
@@ -144,6 +148,8 @@ protected:                                                                      
     NORVEX_MAP_ENTRY(WM_SYSCOMMAND, 0, 0, 0, void(UINT, LPARAM), OnSysCommand)
 #define ON_WM_SETTINGCHANGE()                                                                   \
     NORVEX_MAP_ENTRY(WM_SETTINGCHANGE, 0, 0, 0, void(UINT, const char*), OnSettingChange)
+#define ON_WM_ENDSESSION()                                                                      \
+    NORVEX_MAP_ENTRY(WM_ENDSESSION, 0, 0, 0, void(BOOL), OnEndSession)
 #define ON_WM_QUERYDRAGICON()                                                                   \
     NORVEX_MAP_ENTRY(WM_QUERYDRAGICON, 0, 0, 0, HCURSOR(), OnQueryDragIcon)
 #define ON_WM_PAINT() NORVEX_MAP_ENTRY(WM_PAINT, 0, 0, 0, void(), OnPaint)

@@ -67,6 +67,7 @@ struct FontObject;
 struct ImageListObject;
 struct PaintTarget;
 struct KernelObject;
+struct MenuObject;
 }  // namespace platform
 
 using HWND = platform::WindowIdentity*;
@@ -77,3 +78,4 @@ using HFONT = platform::FontObject*;
 using HIMAGELIST = platform::ImageListObject*;
 using HDC = platform::PaintTarget*;
 using HANDLE = platform::KernelObject*;
+using HMENU = platform::MenuObject*;  // accepted by CWnd::CreateEx, never made

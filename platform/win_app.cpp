@@ -6,6 +6,9 @@
 #include <string>
 
 #include "platform/qt/resource_images.h"
+#include "platform/qt/session_end_watcher.h"
+#include "platform/qt/tray_host_watcher.h"
+#include "platform/qt/work_area_watcher.h"
 #include "platform/wnd.h"
 
 namespace {
@@ -73,6 +76,11 @@ int AfxWinMain(int argc, char** argv) {
     if (app == nullptr) {
         return -1;
     }
+    // The desktop's news for the windows: the end of the session, a tray host (re)starting, a
+    // changed work area.
+    platform::SessionEndWatcher sessionEnd;
+    platform::TrayHostWatcher trayHosts;
+    platform::WorkAreaWatcher workArea;
     if (app->InitInstance()) {
         QApplication::exec();
     }

@@ -4,7 +4,8 @@
 // its main() returns AfxWinMain(argc, argv), which starts the toolkit, calls InitInstance,
 // runs the event loop only if InitInstance returned TRUE (until the loop is told to quit),
 // then calls ExitInstance and returns its result as the exit code. Windows still open then are
-// destroyed before the toolkit shuts down.
+// destroyed before the toolkit shuts down. Meanwhile the desktop's news reaches the windows
+// as the broadcasts that shell.h lists (among them WM_ENDSESSION on SIGTERM and SIGINT).
 #pragma once
 
 #include "platform/types.h"

@@ -12,8 +12,10 @@
 #include "platform/message_box.h"
 #include "platform/qt/handle_objects.h"
 #include "platform/qt/native_control.h"
+#include "platform/qt/rect_conversion.h"
 #include "platform/qt/system_menu_popup.h"
 #include "platform/qt/widget_text.h"
+#include "platform/qt/window_class.h"
 #include "platform/qt/window_handle.h"
 #include "platform/win_app.h"
 
@@ -53,8 +55,14 @@ QRect ScreenRect(const QWidget& widget) {
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
 }
 
-RECT ToRect(const QRect& rect) {
-    return {rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
+// Places a window made by CreateEx; CW_USEDEFAULT keeps the toolkit's choice.
+void PlaceCreatedWindow(QWidget& widget, int x, int y, int cx, int cy) {
+    if (x != CW_USEDEFAULT && y != CW_USEDEFAULT) {
+        widget.move(x, y);
+    }
+    if (cx != CW_USEDEFAULT && cy != CW_USEDEFAULT) {
+        widget.resize(cx, cy);
+    }
 }
 
 }  // namespace
@@ -84,7 +92,9 @@ using platform::WidgetOf;
 CWnd::CWnd() = default;
 
 CWnd::~CWnd() {
-    if (m_bOwnsWindow) {
+    // Without the toolkit the window cannot be destroyed any more (a window object with static
+    // storage outliving a toolkit that AfxWinMain did not make).
+    if (m_bOwnsWindow && QCoreApplication::instance() != nullptr) {
         CWnd::DestroyWindow();
     } else {
         Detach();
@@ -96,6 +106,27 @@ CWnd* CWnd::FromHandle(HWND hWnd) {
     const auto& objects = AttachedObjects();
     const auto found = objects.find(hWnd);
     return found != objects.end() ? found->second : nullptr;
+}
+
+BOOL CWnd::CreateEx(DWORD, const char* className, const char* windowName, DWORD style, int x, int y,
+                    int cx, int cy, HWND parent, HMENU) {
+    QWidget* parentWidget = WidgetOf(FromHandle(parent));
+    if (m_hWnd != nullptr || className == nullptr || *className == '\0' ||
+        (parent != nullptr && parentWidget == nullptr)) {
+        return FALSE;
+    }
+    const bool child = (style & WS_CHILD) && parentWidget != nullptr;
+    auto* widget = new QWidget(child ? parentWidget : nullptr, child ? Qt::Widget : Qt::Window);
+    platform::SetWindowClass(*widget, className);
+    platform::RecordStyle(*widget, style);
+    widget->setWindowTitle(platform::UnicodeFromCp1251(windowName != nullptr ? windowName : ""));
+    PlaceCreatedWindow(*widget, x, y, cx, cy);
+    AttachCreated(platform::HandleOf(widget));
+    if (!child && parentWidget != nullptr) {
+        SetParent(FromHandle(parent));
+    }
+    widget->setVisible((style & WS_VISIBLE) != 0);
+    return TRUE;
 }
 
 BOOL CWnd::Attach(HWND hWnd) {
@@ -243,6 +274,9 @@ void CWnd::OnSysCommand(UINT, LPARAM) {
     Default();
 }
 void CWnd::OnSettingChange(UINT, const char*) {
+    Default();
+}
+void CWnd::OnEndSession(BOOL) {
     Default();
 }
 
@@ -438,7 +472,7 @@ HICON CWnd::SetIcon(HICON icon, BOOL bigIcon) {
 
 void CWnd::GetWindowRect(RECT* rect) const {
     const QWidget* widget = WidgetOf(this);
-    *rect = widget != nullptr ? ToRect(ScreenRect(*widget)) : RECT{0, 0, 0, 0};
+    *rect = widget != nullptr ? platform::ToRect(ScreenRect(*widget)) : RECT{0, 0, 0, 0};
 }
 
 void CWnd::GetClientRect(RECT* rect) const {
@@ -472,9 +506,7 @@ BOOL CWnd::RedrawWindow(const RECT* rect, std::nullptr_t, UINT flags) {
     if (widget == nullptr) {
         return FALSE;
     }
-    const QRect area = rect != nullptr ? QRect(QPoint(rect->left, rect->top),
-                                               QPoint(rect->right - 1, rect->bottom - 1))
-                                       : widget->rect();
+    const QRect area = rect != nullptr ? platform::ToQRect(*rect) : widget->rect();
     if (flags & RDW_UPDATENOW) {
         widget->repaint(area);
     } else {

@@ -5,7 +5,8 @@
 // window. An object attached to a window it did not create (a control bound by DDX_Control,
 // or the object GetDlgItem hands out) only detaches. When a window goes away while an object
 // is still attached, the object is detached; every operation on an object without a window
-// does nothing and returns 0, FALSE or null.
+// does nothing and returns 0, FALSE or null. A window object with static storage may outlive
+// the toolkit: destroyed after it has shut down, the object only lets go of its window.
 //
 // Messages: SendMessage runs the message at once through WindowProc: the class's message map,
 // its base classes' maps, then DefWindowProc (see there). PostMessage queues it on the event
@@ -39,6 +40,16 @@ public:
     HWND GetSafeHwnd() const { return m_hWnd; }
     // The object attached to hWnd, or null when none is.
     static CWnd* FromHandle(HWND hWnd);
+    // Creates a window of the class className (any name: AfxRegisterWndClass's, or one of the
+    // caller's) that this object then owns. With WS_CHILD and a parent it is a child of parent
+    // at x, y in parent's client coordinates; otherwise a top-level window at x, y on the
+    // screen, owned by parent when one is given. CW_USEDEFAULT for the position or the size
+    // leaves it to the desktop. The window shows only with WS_VISIBLE. exStyle and menu are
+    // accepted and not used. FALSE when this object has a window already, className is null
+    // or empty, or parent is not a window.
+    BOOL CreateEx(DWORD exStyle, const char* className, const char* windowName, DWORD style, int x,
+                  int y, int cx, int cy, HWND parent, HMENU menu);
+
     // Attaches this object (which must have no window) to hWnd, taking it over from any
     // object attached before. FALSE for a null handle or when this object has a window.
     BOOL Attach(HWND hWnd);
@@ -125,6 +136,7 @@ protected:
     void OnPaint();
     void OnSysCommand(UINT id, LPARAM lParam);
     void OnSettingChange(UINT flags, const char* section);
+    void OnEndSession(BOOL ending);
 
     // Attaches a window this object has just created and now owns.
     void AttachCreated(HWND hWnd);

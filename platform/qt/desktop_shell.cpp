@@ -1,0 +1,78 @@
+#include "platform/qt/desktop_shell.h"
+
+#include <QApplication>
+#include <QScreen>
+#include <algorithm>
+#include <array>
+
+#include "platform/qt/desktop_notification_area.h"
+#include "platform/qt/rect_conversion.h"
+#include "platform/qt/zoom_outline.h"
+
+namespace platform {
+namespace {
+
+// How far the taskbar that the application bar describes reaches past the tray icon, so that
+// the program's tray box, which ends that far before the taskbar's end, ends at the icon.
+constexpr int kPastIcon = 16;
+
+QRect ScreenGeometryAt(const QPoint& point) {
+    const QScreen* screen = QGuiApplication::screenAt(point);
+    return (screen != nullptr ? screen : QGuiApplication::primaryScreen())->geometry();
+}
+
+// The screen edge nearest to the icon.
+UINT NearestEdge(const QRect& screen, const QRect& icon) {
+    const std::array<int, 4> distances = {
+        icon.left() - screen.left(),     // ABE_LEFT
+        icon.top() - screen.top(),       // ABE_TOP
+        screen.right() - icon.right(),   // ABE_RIGHT
+        screen.bottom() - icon.bottom()  // ABE_BOTTOM
+    };
+    return UINT(std::min_element(distances.begin(), distances.end()) - distances.begin());
+}
+
+// A strip along the edge from the screen's start to just past the icon, as deep as the icon
+// lies from the edge.
+RECT TaskbarAround(const QRect& screenRect, const QRect& iconRect, UINT edge) {
+    const RECT screen = ToRect(screenRect);
+    const RECT icon = ToRect(iconRect);
+    switch (edge) {
+        case ABE_LEFT:
+            return {screen.left, screen.top, icon.right, icon.bottom + kPastIcon};
+        case ABE_RIGHT:
+            return {icon.left, screen.top, screen.right, icon.bottom + kPastIcon};
+        case ABE_TOP:
+            return {screen.left, screen.top, icon.right + kPastIcon, icon.bottom};
+        default:
+            return {screen.left, icon.top, icon.right + kPastIcon, screen.bottom};
+    }
+}
+
+}  // namespace
+
+bool DesktopShell::WindowAnimation() {
+    return QApplication::isEffectEnabled(Qt::UI_General);
+}
+
+RECT DesktopShell::WorkArea() {
+    return ToRect(QGuiApplication::primaryScreen()->availableGeometry());
+}
+
+bool DesktopShell::TaskbarPosition(APPBARDATA& bar) {
+    const QRect icon = DesktopNotificationArea::Instance().IconGeometry();
+    if (icon.isEmpty()) {
+        return false;
+    }
+    const QRect screen = ScreenGeometryAt(icon.center());
+    bar.uEdge = NearestEdge(screen, icon);
+    bar.rc = TaskbarAround(screen, icon, bar.uEdge);
+    return true;
+}
+
+void DesktopShell::DrawZoom(HWND, const RECT& from, const RECT& to) {
+    ZoomOutline outline;
+    outline.Run(ToQRect(from), ToQRect(to));
+}
+
+}  // namespace platform
