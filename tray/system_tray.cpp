@@ -155,7 +155,7 @@ BOOL CSystemTray::DetachFromTaskbar(CWnd* window) {
 
 void CSystemTray::FindTrayRect(RECT* rect) {
     if (HWND taskbar = FindWindow(kTaskbarClass, nullptr)) {
-        GetWindowRect(taskbar, rect);
+        ::GetWindowRect(taskbar, rect);
         EnumChildWindows(taskbar, TrayChildProc, reinterpret_cast<LPARAM>(rect));
         return;
     }
@@ -180,12 +180,12 @@ BOOL CSystemTray::TrayChildProc(HWND child, LPARAM lParam) {
     char className[kClassNameLength + 1] = {};
     GetClassName(child, className, kClassNameLength);
     if (std::strcmp(className, kNotificationAreaClass) == 0) {
-        GetWindowRect(child, rect);
+        ::GetWindowRect(child, rect);
         return TRUE;
     }
     if (std::strcmp(className, kClockClass) == 0) {
         RECT clock;
-        GetWindowRect(child, &clock);
+        ::GetWindowRect(child, &clock);
         if (clock.bottom < rect->bottom - kClockAboveMargin) {
             rect->top = clock.bottom;
         } else {
