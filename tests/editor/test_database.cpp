@@ -73,7 +73,8 @@ void WriteLink(const TableSpec& spec, const TestTableSet& contents) {
         table.SetUInt(record, kLinkRecordNum, number);
         table.SetUInt(record, kLinkIndexFrom, number);
         table.SetUInt(record, kLinkLinkTo, source.linkTo != 0 ? source.linkTo : number);
-        table.SetUInt(record, kLinkText, AppendIfAny(store, source.translation));
+        const uint32_t text = AppendIfAny(store, source.translation);
+        table.SetUInt(record, kLinkText, source.rawTextOffset != 0 ? source.rawTextOffset : text);
         table.SetUInt(record, kLinkComment, AppendIfAny(store, source.comment));
         table.SetUInt(record, kLinkBlock, source.block);
         table.SetUInt(record, kLinkFlags, source.flags);
@@ -108,7 +109,7 @@ TestTableSet NumberedTableSet(int count) {
     for (int n = 1; n <= count; ++n) {
         const std::string number = std::to_string(n);
         contents.records.push_back(
-            {"Source " + number, "Перевод " + number, "Note " + number, 0, 0, 0, 0});
+            {"Source " + number, "Перевод " + number, "Note " + number});
     }
     return contents;
 }
@@ -184,6 +185,16 @@ uint32_t TestDatabase::ReadSavedPosition(int set) const {
 
 std::vector<uint8_t> TestDatabase::ReadLinkStore(int set) const {
     return ReadWholeFile(kTableSets[set].link.dbv);
+}
+
+std::string TestDatabase::ReadLinkText(int set, uint32_t offset) const {
+    const std::vector<uint8_t> store = ReadLinkStore(set);
+    const uint32_t length = LoadLE(store, offset, 4);
+    if (size_t{offset} + 4 + length > store.size()) {
+        throw std::runtime_error("a block runs past the end of the Link store");
+    }
+    const std::string block(store.begin() + offset + 4, store.begin() + offset + 4 + length);
+    return cp1251::ToUtf8(block.c_str());
 }
 
 std::vector<uint8_t> TestDatabase::ReadLinkTableBody(int set) const {

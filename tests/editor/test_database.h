@@ -30,6 +30,9 @@ struct TestRecord {
     uint8_t flags = 0;
     uint8_t block = 0;
     uint32_t timestamp = 0;
+    // When not 0, "TEXT" holds this offset as it is instead of naming the translation's block
+    // (a damaged record).
+    uint32_t rawTextOffset = 0;
 };
 
 // The contents of one table set.
@@ -80,6 +83,8 @@ public:
     StoredLinkRecord ReadLinkRecord(int set, uint32_t record) const;
     uint32_t ReadSavedPosition(int set) const;
     std::vector<uint8_t> ReadLinkStore(int set) const;
+    // The text of the Link store's block at offset, in UTF-8, up to its first zero byte.
+    std::string ReadLinkText(int set, uint32_t offset) const;
     // The Link table file from its first field descriptor on: what the window may change
     // besides the header that every close writes back.
     std::vector<uint8_t> ReadLinkTableBody(int set) const;
