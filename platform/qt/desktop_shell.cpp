@@ -32,9 +32,7 @@ UINT NearestEdge(const QRect& screen, const QRect& icon) {
     return UINT(std::min_element(distances.begin(), distances.end()) - distances.begin());
 }
 
-// A strip along the edge from the screen's start to just past the icon, as deep as the icon
-// lies from the edge.
-RECT TaskbarAround(const QRect& screenRect, const QRect& iconRect, UINT edge) {
+RECT StripAlongEdge(const QRect& screenRect, const QRect& iconRect, UINT edge) {
     const RECT screen = ToRect(screenRect);
     const RECT icon = ToRect(iconRect);
     switch (edge) {
@@ -64,10 +62,13 @@ bool DesktopShell::TaskbarPosition(APPBARDATA& bar) {
     if (icon.isEmpty()) {
         return false;
     }
-    const QRect screen = ScreenGeometryAt(icon.center());
-    bar.uEdge = NearestEdge(screen, icon);
-    bar.rc = TaskbarAround(screen, icon, bar.uEdge);
+    TaskbarAroundIcon(ScreenGeometryAt(icon.center()), icon, bar);
     return true;
+}
+
+void DesktopShell::TaskbarAroundIcon(const QRect& screen, const QRect& icon, APPBARDATA& bar) {
+    bar.uEdge = NearestEdge(screen, icon);
+    bar.rc = StripAlongEdge(screen, icon, bar.uEdge);
 }
 
 void DesktopShell::DrawZoom(HWND, const RECT& from, const RECT& to) {

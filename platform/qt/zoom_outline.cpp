@@ -1,8 +1,7 @@
 #include "platform/qt/zoom_outline.h"
 
 #include <QEventLoop>
-#include <QPainter>
-#include <QRegion>
+#include <QPalette>
 #include <QVariantAnimation>
 
 namespace platform {
@@ -11,20 +10,32 @@ namespace {
 constexpr int kBorderWidth = 3;
 constexpr int kDurationMs = 200;
 
-}  // namespace
-
-ZoomOutline::ZoomOutline()
-    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
-                           Qt::WindowTransparentForInput | Qt::WindowDoesNotAcceptFocus) {
-    setAttribute(Qt::WA_ShowWithoutActivating);
+std::unique_ptr<QWidget> MakeSide() {
+    auto side = std::make_unique<QWidget>(nullptr, Qt::ToolTip | Qt::FramelessWindowHint |
+                                                       Qt::WindowTransparentForInput |
+                                                       Qt::WindowDoesNotAcceptFocus);
+    side->setAttribute(Qt::WA_ShowWithoutActivating);
+    QPalette palette = side->palette();
+    palette.setColor(QPalette::Window, palette.color(QPalette::Highlight));
+    side->setPalette(palette);
+    side->setAutoFillBackground(true);
+    return side;
 }
 
-// The outline is a masked window rather than a translucent one, so it needs no compositor.
+}  // namespace
+
+ZoomOutline::ZoomOutline() {
+    for (auto& side : m_sides) {
+        side = MakeSide();
+    }
+}
+
 void ZoomOutline::MoveTo(const QRect& rect) {
-    setGeometry(rect);
-    const QRect inside =
-        this->rect().adjusted(kBorderWidth, kBorderWidth, -kBorderWidth, -kBorderWidth);
-    setMask(QRegion(this->rect()).subtracted(QRegion(inside)));
+    const int across = kBorderWidth;
+    m_sides[0]->setGeometry(rect.left(), rect.top(), rect.width(), across);
+    m_sides[1]->setGeometry(rect.left(), rect.bottom() - across + 1, rect.width(), across);
+    m_sides[2]->setGeometry(rect.left(), rect.top(), across, rect.height());
+    m_sides[3]->setGeometry(rect.right() - across + 1, rect.top(), across, rect.height());
 }
 
 void ZoomOutline::Run(const QRect& from, const QRect& to) {
@@ -37,15 +48,14 @@ void ZoomOutline::Run(const QRect& from, const QRect& to) {
                      [this](const QVariant& value) { MoveTo(value.toRect()); });
     QObject::connect(&animation, &QVariantAnimation::finished, &loop, &QEventLoop::quit);
     MoveTo(from);
-    show();
+    for (auto& side : m_sides) {
+        side->show();
+    }
     animation.start();
     loop.exec(QEventLoop::ExcludeUserInputEvents);
-    hide();
-}
-
-void ZoomOutline::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    painter.fillRect(rect(), palette().color(QPalette::Highlight));
+    for (auto& side : m_sides) {
+        side->hide();
+    }
 }
 
 }  // namespace platform

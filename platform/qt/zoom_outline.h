@@ -1,14 +1,17 @@
-// ZoomOutline: the caption zoom drawn on the desktop: a frameless outline, three pixels wide,
-// that moves from one screen rectangle to the other in about 200 ms. It takes no input and no
-// focus, and shows only while Run runs.
+// ZoomOutline: the caption zoom drawn on the desktop: an outline three pixels wide that moves
+// from one screen rectangle to the other in about 200 ms. The outline is four thin frameless
+// windows, one per side, so it needs neither a compositor nor window shapes; they take no
+// input and no focus, and show only while Run runs.
 #pragma once
 
 #include <QRect>
 #include <QWidget>
+#include <array>
+#include <memory>
 
 namespace platform {
 
-class ZoomOutline final : public QWidget {
+class ZoomOutline final {
 public:
     ZoomOutline();
 
@@ -16,11 +19,10 @@ public:
     // input.
     void Run(const QRect& from, const QRect& to);
 
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
 private:
     void MoveTo(const QRect& rect);
+
+    std::array<std::unique_ptr<QWidget>, 4> m_sides;  // top, bottom, left, right
 };
 
 }  // namespace platform
