@@ -39,21 +39,22 @@ uint32_t StoredLength(const std::string& text) {
 
 }  // namespace
 
+// A set that did not open completely may leave the Link table of the set shown before it
+// open; that table's records are not the shown ones, so nothing may be read or written there.
 const uint8_t* CEditorDlg::ShownLinkRecord() {
-    return m_pLink != nullptr && m_nCurrent >= 1
+    return IsTableSetOpen() && m_nCurrent >= 1
                ? m_pLink->GetRecord(static_cast<uint32_t>(m_nCurrent))
                : nullptr;
 }
 
+// Without a shown record there is nothing to save, so nothing counts as changed.
 bool CEditorDlg::IsChanged(const char* field, const std::string& text) {
-    return text != layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
+    return ShownLinkRecord() != nullptr &&
+           text != layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
 }
 
 void CEditorDlg::CheckForChanges() {
     UpdateData(TRUE);
-    if (ShownLinkRecord() == nullptr) {
-        return;  // no record is shown, so there is nothing to save
-    }
     const bool translationChanged = IsChanged(layout::kLinkText, m_strRussian);
     const bool commentChanged = IsChanged(layout::kLinkComment, m_strComment);
     if (!translationChanged && !commentChanged) {

@@ -323,6 +323,7 @@ TEST_F(EmptySet, ChosenAfterAnotherLeavesTheOtherSetsRecordsAlone) {
     Close();
     EXPECT_EQ(m_db.ReadLinkTableBody(kSetM), bodyOfM);
     EXPECT_EQ(m_db.ReadLinkStore(kSetM), storeOfM);
+    EXPECT_EQ(m_db.ReadSavedPosition(kSetM), 4u);  // no record of it was fetched either
 }
 
 }  // namespace
