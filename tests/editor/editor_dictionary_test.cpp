@@ -115,8 +115,9 @@ TEST_P(Search, ScrollsToTheFirstTermBeginningWithTheTextAndCutsOffWhatNoneHas) {
     EXPECT_EQ(Beeps(MB_ICONEXCLAMATION), search.beeps);
     EXPECT_EQ(m_beeps.Sounds().size(), search.beeps);
     if (search.row >= 0) {
+        // Scrolled down the least needed: the row found is the last one wholly in view.
         EXPECT_TRUE(IsWhollyInView(search.row));
-        EXPECT_GT(FirstShownRow(), 0);
+        EXPECT_FALSE(IsWhollyInView(search.row + 1));
     } else {
         EXPECT_EQ(FirstShownRow(), 0);
     }
