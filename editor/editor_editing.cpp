@@ -37,6 +37,22 @@ uint32_t StoredLength(const std::string& text) {
     return text.empty() ? 0 : static_cast<uint32_t>(text.size() + 1);
 }
 
+// The text with "\r\n" and "\r" made "\n". A multi-line control gives every line end back
+// as "\n", so a translation stored with other line ends (a database written on another
+// system) must not count as changed when nobody changed it.
+std::string WithNewlines(const std::string& text) {
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r') {
+            result += text[i];
+        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
+            result += '\n';
+        }
+    }
+    return result;
+}
+
 }  // namespace
 
 // A set that did not open completely may leave the Link table of the set shown before it
@@ -49,8 +65,12 @@ const uint8_t* CEditorDlg::ShownLinkRecord() {
 
 // Without a shown record there is nothing to save, so nothing counts as changed.
 bool CEditorDlg::IsChanged(const char* field, const std::string& text) {
-    return ShownLinkRecord() != nullptr &&
-           text != layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
+    if (ShownLinkRecord() == nullptr) {
+        return false;
+    }
+    const std::string stored =
+        layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
+    return WithNewlines(text) != WithNewlines(stored);
 }
 
 void CEditorDlg::CheckForChanges() {

@@ -164,6 +164,23 @@ TEST_F(Editing, AnOffsetThatNamesNoBlockIsNotReleased) {
     EXPECT_EQ(m_db.ReadLinkText(kSetM, Record(1).text), "Новый");
 }
 
+// The translation's control gives every line end back as "\n".
+TEST_F(Editing, ATranslationWithOtherLineEndsCountsAsUnchanged) {
+    TestTableSet contents = NumberedTableSet(3);
+    contents.records[0].translation = "Line one\r\nLine two\rLine three";
+    contents.savedPosition = 1;
+    m_db.WriteTableSet(kSetM, contents);
+    const std::vector<uint8_t> body = m_db.ReadLinkTableBody(kSetM);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Text(res::IDC_RUSSIAN), "Line one\nLine two\nLine three");
+
+    Click(res::IDC_FORWARD);
+
+    EXPECT_TRUE(Questions().empty());
+    Close();
+    EXPECT_EQ(m_db.ReadLinkTableBody(kSetM), body);
+}
+
 // An edit of record 2, then ">", and the answer to "Last chance!".
 struct QuestionCase {
     const char* name;
@@ -302,3 +319,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TickCase>& info) { return info.param.name; });
 
 }  // namespace
+
