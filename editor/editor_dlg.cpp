@@ -68,6 +68,7 @@ BEGIN_MESSAGE_MAP(CEditorDlg, CDialog)
     ON_BN_CLICKED(res::IDC_TWINS, OnTwins)
     ON_MESSAGE(WM_TRAYICON, OnTrayIconMessage)
     ON_WM_CLOSE()
+    ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CEditorDlg::CEditorDlg(CWnd* parent) : CDialog(res::IDD_EDITOR_DIALOG, parent) {
@@ -180,6 +181,16 @@ void CEditorDlg::OnClose() {
     } else if (m_pTray != nullptr) {
         CSystemTray::HideToTray(this, FALSE);
     }
+}
+
+void CEditorDlg::OnEndSession(BOOL ending) {
+    if (!ending) {
+        return;
+    }
+    // With the tables closed there is no shown record, so the checks for changes on the way
+    // out ask nothing.
+    ReleaseResources();
+    EndDialog(IDCANCEL);
 }
 
 LRESULT CEditorDlg::OnTrayIconMessage(WPARAM wParam, LPARAM lParam) {

@@ -10,7 +10,8 @@
 //
 // Closing: the close button, Alt+F4 and WM_CLOSE hide the window into the tray (when there is
 // a tray object); a left click on the icon brings it back. Only the system menu's Exit item
-// ends the window: it sets m_bExiting and posts WM_CLOSE, which then reaches OnCancel.
+// ends the window from inside: it sets m_bExiting and posts WM_CLOSE, which then reaches
+// OnCancel. From outside, the end of the session (WM_ENDSESSION) ends it without a question.
 //
 // The window's operations live in sources by concern: the window itself (editor_dlg.cpp),
 // record navigation and display (editor_navigation.cpp), editing and saving
@@ -116,6 +117,9 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnDestroy();
     void OnClose();
+    // SIGTERM, SIGINT or the end of the desktop session: every table is closed as at exit
+    // (headers written) and the window ends without a question; unsaved edits are dropped.
+    void OnEndSession(BOOL ending);
     LRESULT OnTrayIconMessage(WPARAM wParam, LPARAM lParam);
     void OnSearch();
     void OnCompact();
