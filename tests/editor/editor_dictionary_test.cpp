@@ -135,11 +135,11 @@ INSTANTIATE_TEST_SUITE_P(
         SearchCase{"CyrillicUpperIsNotFolded", "ЯБ", false, kUpperApple, "ЯБ", 0},
         SearchCase{"CyrillicMixedCaseIsCutBack", "Яб", false, kUpperApple, "Я", 1},
         SearchCase{"TypedCharacterMatchingNothingIsRemoved", "betx", false, kBeta, "bet", 1},
-        SearchCase{"TermShorterThanTheTextNeverMatches", "betatrons", false, kBetatron,
-                   "betatron", 1},
+        SearchCase{"TermShorterThanTheTextNeverMatches", "betatrons", false, kBetatron, "betatron",
+                   1},
         SearchCase{"NothingMatchesTheFirstCharacter", "q", false, -1, "", 1},
-        SearchCase{"PastedTextIsCutToItsLongestMatchingBeginning", "betaxyz", true, kBeta,
-                   "beta", 3},
+        SearchCase{"PastedTextIsCutToItsLongestMatchingBeginning", "betaxyz", true, kBeta, "beta",
+                   3},
         SearchCase{"PastedTextMatchingNothingEmptiesTheBox", "qxz", true, -1, "", 3}),
     [](const testing::TestParamInfo<SearchCase>& info) { return info.param.name; });
 
@@ -218,8 +218,7 @@ struct UnopenedCase {
     bool store;
 };
 
-class UnopenedDictionary : public Dictionary, public testing::WithParamInterface<UnopenedCase> {
-};
+class UnopenedDictionary : public Dictionary, public testing::WithParamInterface<UnopenedCase> {};
 
 TEST_P(UnopenedDictionary, HasNoRowsAndTypingIsSilent) {
     m_db.WriteDictionary(Terms());

@@ -79,7 +79,7 @@ TEST_F(Editing, SavingAndReplacingATranslationAppendsBlocksAndChainsTheOldOne) {
     Click(res::IDC_UPDATE);
     const uint32_t latest = StampNow();
 
-    PutWord(expected, 4, 1008);              // the chain's head is the released block
+    PutWord(expected, 4, 1008);                 // the chain's head is the released block
     PutWord(expected, 1012, kEarlierReleased);  // which names the one released before it
     expected.resize(1024, 0);
     AppendWord(expected, 4);
@@ -100,8 +100,7 @@ TEST_F(Editing, SavingAndReplacingATranslationAppendsBlocksAndChainsTheOldOne) {
 
 TEST_F(Editing, ClearingACommentStoresAnEmptyBlockAndClearsItsBit) {
     TestTableSet contents = NumberedTableSet(3);
-    contents.records[1].flags =
-        kUnusedBits | layout::kFlagHasComment | layout::kFlagHasTranslation;
+    contents.records[1].flags = kUnusedBits | layout::kFlagHasComment | layout::kFlagHasTranslation;
     contents.savedPosition = 2;
     m_db.WriteTableSet(kSetM, contents);
     const StoredLinkRecord before = Record(2);
@@ -239,13 +238,12 @@ TEST_P(LastChance, AsksWhatChangedAndSavesOnlyOnYes) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edits, LastChance,
-    testing::Values(
-        QuestionCase{"TranslationYes", true, false, IDYES, kTranslationChanged},
-        QuestionCase{"TranslationNo", true, false, IDNO, kTranslationChanged},
-        QuestionCase{"CommentYes", false, true, IDYES, kCommentChanged},
-        QuestionCase{"CommentNo", false, true, IDNO, kCommentChanged},
-        QuestionCase{"BothYes", true, true, IDYES, kBothChanged},
-        QuestionCase{"BothNo", true, true, IDNO, kBothChanged}),
+    testing::Values(QuestionCase{"TranslationYes", true, false, IDYES, kTranslationChanged},
+                    QuestionCase{"TranslationNo", true, false, IDNO, kTranslationChanged},
+                    QuestionCase{"CommentYes", false, true, IDYES, kCommentChanged},
+                    QuestionCase{"CommentNo", false, true, IDNO, kCommentChanged},
+                    QuestionCase{"BothYes", true, true, IDYES, kBothChanged},
+                    QuestionCase{"BothNo", true, true, IDNO, kBothChanged}),
     [](const testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
 
 TEST_F(Editing, ATwinShowingAnotherTranslationIsOfferedItAsItsOwn) {
@@ -319,4 +317,3 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<TickCase>& info) { return info.param.name; });
 
 }  // namespace
-

@@ -111,20 +111,16 @@ TEST_P(Go, ShowsTheNumberTypedClampedWithABeep) {
 }
 
 // The number is what the text begins with, as a C library conversion reads it.
-INSTANTIATE_TEST_SUITE_P(NumberField, Go,
-                         testing::Values(GoCase{"Number", "8", 8, false},
-                                         GoCase{"LeadingBlanksAndSign", "  +7", 7, false},
-                                         GoCase{"DigitsBeforeOtherText", "3rd", 3, false},
-                                         GoCase{"TheLast", "10", 10, false},
-                                         GoCase{"Zero", "0", 1, true},
-                                         GoCase{"Negative", "-5", 1, true},
-                                         GoCase{"NoDigits", "abc", 1, true},
-                                         GoCase{"Empty", "", 1, true},
-                                         GoCase{"AboveTheCount", "11", 10, true},
-                                         GoCase{"BeyondAnInteger", "99999999999", 10, true}),
-                         [](const testing::TestParamInfo<GoCase>& info) {
-                             return info.param.name;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    NumberField, Go,
+    testing::Values(GoCase{"Number", "8", 8, false},
+                    GoCase{"LeadingBlanksAndSign", "  +7", 7, false},
+                    GoCase{"DigitsBeforeOtherText", "3rd", 3, false},
+                    GoCase{"TheLast", "10", 10, false}, GoCase{"Zero", "0", 1, true},
+                    GoCase{"Negative", "-5", 1, true}, GoCase{"NoDigits", "abc", 1, true},
+                    GoCase{"Empty", "", 1, true}, GoCase{"AboveTheCount", "11", 10, true},
+                    GoCase{"BeyondAnInteger", "99999999999", 10, true}),
+    [](const testing::TestParamInfo<GoCase>& info) { return info.param.name; });
 
 TEST_F(Navigation, GoToTheShownRecordOnlyBeeps) {
     m_db.WriteTableSet(kSetM, SetOpeningAt(10, 5));
@@ -134,7 +130,7 @@ TEST_F(Navigation, GoToTheShownRecordOnlyBeeps) {
     GoTo("5");
 
     EXPECT_EQ(Beeps(MB_ICONHAND), 1u);
-    EXPECT_TRUE(Questions().empty());  // no offer to save the edit
+    EXPECT_TRUE(Questions().empty());                    // no offer to save the edit
     EXPECT_EQ(Text(res::IDC_COMMENT), "Note 5 edited");  // and no redisplay
     m_boxes.QueueAnswers({IDNO});
 }
@@ -202,6 +198,21 @@ TEST_F(Navigation, ATwinShowsTheTextsOfTheRecordItLinksToWithItsOwnState) {
     m_boxes.QueueAnswers({IDNO});  // closing offers to give the twin the texts it shows
 }
 
+TEST_F(Navigation, NumbersNamingNoRecordShowNoText) {
+    TestTableSet contents = NumberedTableSet(3);
+    contents.records[1].linkTo = 99;
+    contents.records[1].recordNum = 99;
+    contents.savedPosition = 2;
+    m_db.WriteTableSet(kSetM, contents);
+    ASSERT_TRUE(Open());
+
+    EXPECT_EQ(Position(), PositionOf(2, 3));
+    for (int id : {res::IDC_ENGLISH, res::IDC_RUSSIAN, res::IDC_COMMENT}) {
+        EXPECT_EQ(Text(id), "") << id;
+    }
+    m_boxes.QueueAnswers({IDNO});  // closing offers to store the empty texts shown
+}
+
 TEST_F(Navigation, ChoosingAnotherSetOpensExactlyItsFourTables) {
     m_db.WriteTableSet(kSetM, SetOpeningAt(10, 4));
     TestTableSet other = SetOpeningAt(5, 2);
@@ -218,14 +229,16 @@ TEST_F(Navigation, ChoosingAnotherSetOpensExactlyItsFourTables) {
     for (uint32_t i = 0; i < m_dialog.m_pCatalog->GetCount(); ++i) {
         open.insert(m_dialog.m_pCatalog->GetTable(i)->GetName());
     }
-    EXPECT_EQ(open, (std::set<std::string>{"U_ENGLISH_10", "U_RUSSIAN_10", "U_LINK_10",
-                                           "U_MAPPER_10"}));
+    EXPECT_EQ(open,
+              (std::set<std::string>{"U_ENGLISH_10", "U_RUSSIAN_10", "U_LINK_10", "U_MAPPER_10"}));
     EXPECT_EQ(Position(), PositionOf(2, 5));
     EXPECT_EQ(Text(res::IDC_ENGLISH), "Other Source 2");
     EXPECT_EQ(Text(res::IDC_RUSSIAN), "Перевод 2");
     EXPECT_TRUE(Questions().empty());  // the edit of the set left is dropped, unasked
 
     const std::vector<uint8_t> bodyOfM = m_db.ReadLinkTableBody(kSetM);
+    ChooseTableSet(kSetM);
+    EXPECT_EQ(Position(), PositionOf(4, 10));
     Close();
     EXPECT_EQ(m_db.ReadLinkTableBody(kSetM), bodyOfM);
     EXPECT_EQ(m_db.ReadSavedPosition(kSetM), 4u);
@@ -294,16 +307,18 @@ TEST_P(UnshownSet, ShowsEmptyAndTouchesNoRecord) {
     EXPECT_TRUE(Questions().empty());
     Close();
     EXPECT_EQ(m_db.ReadLinkStore(kSetM), store);
+    EXPECT_EQ(m_db.ReadSavedPosition(kSetM), 2u);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sets, UnshownSet,
-    testing::Values(UnshownCase{"NoLinkRecords", 0, nullptr},
-                    UnshownCase{"NoEnglishStore", 3, "DB/M_English_10.dbv"},
-                    UnshownCase{"NoRussianTable", 3, "DB/M_Russian_10.dbf"},
-                    UnshownCase{"NoLinkStore", 3, "DB/M_Link_10.dbv"},
-                    UnshownCase{"NoMapperTable", 3, "DB/M_Mapper_10.dbf"}),
-    [](const testing::TestParamInfo<UnshownCase>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Sets, UnshownSet,
+                         testing::Values(UnshownCase{"NoLinkRecords", 0, nullptr},
+                                         UnshownCase{"NoEnglishStore", 3, "DB/M_English_10.dbv"},
+                                         UnshownCase{"NoRussianTable", 3, "DB/M_Russian_10.dbf"},
+                                         UnshownCase{"NoLinkStore", 3, "DB/M_Link_10.dbv"},
+                                         UnshownCase{"NoMapperTable", 3, "DB/M_Mapper_10.dbf"}),
+                         [](const testing::TestParamInfo<UnshownCase>& info) {
+                             return info.param.name;
+                         });
 
 // The set left stays partly open when a table of the chosen set is missing: its Link table
 // must not receive what is typed or ticked while the chosen set shows "< empty >".

@@ -13,6 +13,7 @@
 
 void EditorWindowFixture::TearDown() {
     Close();
+    EXPECT_EQ(test_seams::WaitCursorBalance(), 0);
 }
 
 bool EditorWindowFixture::Open() {

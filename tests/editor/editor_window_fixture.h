@@ -19,7 +19,8 @@
 
 class EditorWindowFixture : public testing::Test {
 protected:
-    // Destroys a window the test left open, while the seams still stand.
+    // Destroys a window the test left open, while the seams still stand, and expects every
+    // wait cursor taken down.
     void TearDown() override;
 
     // Builds the window; false when it could not be built.

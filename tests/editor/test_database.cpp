@@ -70,7 +70,7 @@ void WriteLink(const TableSpec& spec, const TestTableSet& contents) {
     for (const TestRecord& source : contents.records) {
         ++number;
         std::vector<uint8_t> record = table.NewRecord();
-        table.SetUInt(record, kLinkRecordNum, number);
+        table.SetUInt(record, kLinkRecordNum, source.recordNum != 0 ? source.recordNum : number);
         table.SetUInt(record, kLinkIndexFrom, number);
         table.SetUInt(record, kLinkLinkTo, source.linkTo != 0 ? source.linkTo : number);
         const uint32_t text = AppendIfAny(store, source.translation);
@@ -108,8 +108,7 @@ TestTableSet NumberedTableSet(int count) {
     TestTableSet contents;
     for (int n = 1; n <= count; ++n) {
         const std::string number = std::to_string(n);
-        contents.records.push_back(
-            {"Source " + number, "Перевод " + number, "Note " + number});
+        contents.records.push_back({"Source " + number, "Перевод " + number, "Note " + number});
     }
     return contents;
 }

@@ -27,6 +27,7 @@ struct TestRecord {
     std::string translation;  // empty: no text ("TEXT" 0)
     std::string comment;      // empty: no comment ("COMMENT" 0)
     uint32_t linkTo = 0;      // "LINK TO"; 0 stands for the record itself
+    uint32_t recordNum = 0;   // "RECORD NUM"; 0 stands for the English record of its number
     uint8_t flags = 0;
     uint8_t block = 0;
     uint32_t timestamp = 0;
@@ -42,8 +43,8 @@ struct TestTableSet {
     // The Link text store is padded with zero bytes after its blocks up to this size, when
     // that is more than the blocks take.
     uint32_t linkStoreSize = 0;
-    uint32_t linkStoreWord0 = 0;   // header word 0, not interpreted by the program
-    uint32_t releasedChain = 0;    // header word 1, the released-block chain's head
+    uint32_t linkStoreWord0 = 0;  // header word 0, not interpreted by the program
+    uint32_t releasedChain = 0;   // header word 1, the released-block chain's head
 };
 
 // Records "Source n" / "Перевод n" / "Note n" for n = 1 to count, each linked to itself.
