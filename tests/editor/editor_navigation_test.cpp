@@ -132,7 +132,7 @@ TEST_F(Navigation, GoToTheShownRecordOnlyBeeps) {
     EXPECT_EQ(Beeps(MB_ICONHAND), 1u);
     EXPECT_TRUE(Questions().empty());                    // no offer to save the edit
     EXPECT_EQ(Text(res::IDC_COMMENT), "Note 5 edited");  // and no redisplay
-    m_boxes.QueueAnswers({IDNO});
+    m_boxes.QueueAnswers({IDNO});                        // closing asks about the edit
 }
 
 // The Link header's current record decides the record shown when the set opens.
@@ -256,7 +256,7 @@ TEST_F(Navigation, ChoosingTheOpenSetAgainChangesNothing) {
     EXPECT_EQ(m_dialog.m_pLink, link);
     EXPECT_EQ(Text(res::IDC_COMMENT), "Note 4 kept");
     EXPECT_TRUE(Questions().empty());
-    m_boxes.QueueAnswers({IDNO});
+    m_boxes.QueueAnswers({IDNO});  // closing asks about the edit
 }
 
 // What a set that cannot be shown looks like, and everything that reads or writes a record.
