@@ -9,15 +9,34 @@ namespace {
 
 using namespace layout;
 
-// The Link table's fields in file order, with the widths the tests' files give them.
-const std::vector<FieldSpec>& LinkFields() {
-    static const std::vector<FieldSpec> fields = {
-        BinaryField(kLinkRecordNum, 4), BinaryField(kLinkIndexFrom, 4),
-        BinaryField(kLinkLinkFrom, 4),  BinaryField(kLinkLinkTo, 4),
-        BinaryField(kLinkLinkCount, 1), BinaryField(kLinkText, 4),
-        BinaryField(kLinkComment, 4),   BinaryField(kLinkBlock, 1),
-        BinaryField(kLinkFlags, 1),     BinaryField(kLinkTimestamp, 4)};
+// The Link table's fields in file order, with the widths the tests' files give them, and the
+// member of StoredLinkRecord that each is read back into (null: not read back).
+struct LinkField {
+    FieldSpec spec;
+    uint32_t StoredLinkRecord::*stored;
+};
+
+const std::vector<LinkField>& LinkFields() {
+    static const std::vector<LinkField> fields = {
+        {BinaryField(kLinkRecordNum, 4), &StoredLinkRecord::recordNum},
+        {BinaryField(kLinkIndexFrom, 4), nullptr},
+        {BinaryField(kLinkLinkFrom, 4), nullptr},
+        {BinaryField(kLinkLinkTo, 4), &StoredLinkRecord::linkTo},
+        {BinaryField(kLinkLinkCount, 1), nullptr},
+        {BinaryField(kLinkText, 4), &StoredLinkRecord::text},
+        {BinaryField(kLinkComment, 4), &StoredLinkRecord::comment},
+        {BinaryField(kLinkBlock, 1), &StoredLinkRecord::block},
+        {BinaryField(kLinkFlags, 1), &StoredLinkRecord::flags},
+        {BinaryField(kLinkTimestamp, 4), &StoredLinkRecord::timestamp}};
     return fields;
+}
+
+std::vector<FieldSpec> LinkFieldSpecs() {
+    std::vector<FieldSpec> specs;
+    for (const LinkField& field : LinkFields()) {
+        specs.push_back(field.spec);
+    }
+    return specs;
 }
 
 constexpr uint32_t kTableHeaderSize = 32;
@@ -65,7 +84,7 @@ void WriteEnglish(const TableSpec& spec, const std::vector<TestRecord>& records)
 
 void WriteLink(const TableSpec& spec, const TestTableSet& contents) {
     TextStoreWriter store;
-    DbfWriter table(LinkFields());
+    DbfWriter table(LinkFieldSpecs());
     uint32_t number = 0;
     for (const TestRecord& source : contents.records) {
         ++number;
@@ -156,24 +175,11 @@ StoredLinkRecord TestDatabase::ReadLinkRecord(int set, uint32_t record) const {
     const uint32_t recordLength = LoadLE(file, 10, 2);
     size_t offset = headerLength + size_t{record - 1} * recordLength + 1;
     StoredLinkRecord stored;
-    for (const FieldSpec& field : LinkFields()) {
-        const uint32_t value = LoadLE(file, offset, field.length);
-        offset += field.length;
-        if (field.name == kLinkRecordNum) {
-            stored.recordNum = value;
-        } else if (field.name == kLinkLinkTo) {
-            stored.linkTo = value;
-        } else if (field.name == kLinkText) {
-            stored.text = value;
-        } else if (field.name == kLinkComment) {
-            stored.comment = value;
-        } else if (field.name == kLinkBlock) {
-            stored.block = value;
-        } else if (field.name == kLinkFlags) {
-            stored.flags = value;
-        } else if (field.name == kLinkTimestamp) {
-            stored.timestamp = value;
+    for (const LinkField& field : LinkFields()) {
+        if (field.stored != nullptr) {
+            stored.*field.stored = LoadLE(file, offset, field.spec.length);
         }
+        offset += field.spec.length;
     }
     return stored;
 }
