@@ -87,6 +87,15 @@ TEST_F(Dictionary, RowsShowTheEnglishTermsInRecordOrder) {
     EXPECT_EQ(rows->index(kEmptyTerm, 0).data().toString(), "");
 }
 
+TEST_F(Dictionary, ATermLongerThanTheRowsBufferShowsItsBeginning) {
+    const std::string term(2000, 'W');
+    m_db.WriteDictionary({{term, "вэ"}});
+    ASSERT_TRUE(Open());
+    const QString shown = List()->model()->index(0, 0).data().toString();
+    EXPECT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(QString::fromStdString(term).startsWith(shown));
+}
+
 // Text typed (or pasted) into the search box, the row it scrolls to, what stays in the box.
 struct SearchCase {
     const char* name;
