@@ -20,12 +20,14 @@
 
 set -euo pipefail
 
-readonly e2e_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+e2e_folder=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+readonly e2e_folder
 # Debian's interpreter: the one that sees python3-dbus, python3-gi and python3-xlib (a python3
 # earlier on PATH, such as one of a version manager, may not).
 readonly python=/usr/bin/python3
 readonly skipped=77
 readonly window_title='NorvexDB Editor'
+readonly screen_width=1280 screen_height=1024
 readonly link_table=DB/M_Link_10.dbf
 
 run_name=
@@ -36,6 +38,7 @@ database=
 screenshots=
 logs=
 editor_pid=
+today_at_start=
 started_pids=()
 started_at=$SECONDS
 
@@ -133,6 +136,8 @@ prepare_environment() {
     export XDG_CONFIG_HOME=$HOME/.config XDG_CACHE_HOME=$HOME/.cache
     export XDG_DATA_HOME=$HOME/.local/share XDG_STATE_HOME=$HOME/.local/state
     export QT_QPA_PLATFORM=xcb NO_AT_BRIDGE=1
+    # For a build with the leak checker: the toolkit's own leak is not the program's.
+    export LSAN_OPTIONS=suppressions=$e2e_folder/qt_leaks.supp
     # No desktop: the toolkits choose their plain behaviour, whatever session runs the tests.
     unset WAYLAND_DISPLAY XDG_CURRENT_DESKTOP DESKTOP_SESSION QT_QPA_PLATFORMTHEME \
         SESSION_MANAGER XDG_SESSION_TYPE
@@ -141,11 +146,13 @@ prepare_environment() {
 }
 
 start_x_server() {
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+        3>"$work/display" \
         >"$logs/xvfb.log" 2>&1 &
     remember $!
     wait_until 20 "the virtual X server" test -s "$work/display"
-    export DISPLAY=:$(cat "$work/display")
+    DISPLAY=:$(cat "$work/display")
+    export DISPLAY
     say "virtual X server on $DISPLAY"
 }
 
@@ -164,12 +171,15 @@ start_editor() {
     say "editor started (process $editor_pid)"
 }
 
+# only_line TEXT: prints TEXT when it is exactly one line, else fails.
+only_line() {
+    [ -n "$1" ] && [ "$(wc -l <<<"$1")" -eq 1 ] && echo "$1"
+}
+
 # The editor's visible main window, when there is exactly one.
 visible_main_window() {
-    local windows
-    windows=$(xdotool search --all --onlyvisible --pid "$editor_pid" --name "^$window_title\$" \
-        2>/dev/null) || return 1
-    [ "$(wc -l <<<"$windows")" -eq 1 ] && echo "$windows"
+    only_line "$(xdotool search --all --onlyvisible --pid "$editor_pid" \
+        --name "^$window_title\$" 2>/dev/null)"
 }
 
 visible_editor_windows() {
@@ -178,6 +188,11 @@ visible_editor_windows() {
 
 more_visible_editor_windows() {
     [ "$(visible_editor_windows)" -gt "$1" ]
+}
+
+main_window_focused() {
+    local window
+    window=$(visible_main_window) && [ "$(xdotool getwindowfocus 2>/dev/null)" = "$window" ]
 }
 
 main_window_hidden() {
@@ -201,7 +216,8 @@ check_window_appears() {
     wait_until 60 "the main window" visible_main_window >/dev/null
     local window
     window=$(visible_main_window)
-    say "the window appears ($window)"
+    wait_until 10 "the new window to take the keyboard focus" main_window_focused
+    say "the window appears ($window), with the keyboard focus"
     sleep 1  # let it finish painting
     screenshot 01-window "$window"
     screenshot 01-screen
@@ -245,7 +261,8 @@ check_click_restores_window() {
     click_icon
     wait_until 20 "the window to come back after the click on the icon" visible_main_window \
         >/dev/null
-    say "a click on the icon brings the window back"
+    wait_until 10 "the restored window to take the keyboard focus" main_window_focused
+    say "a click on the icon brings the window back, with the keyboard focus"
     sleep 1
     screenshot "$1-window-restored" "$(visible_main_window)"
 }
@@ -284,9 +301,9 @@ check_link_header_written() {
     say "the Link table's header carries today's date ($date_bytes)"
 }
 
-# Today as the table header has it: year - 1900, month, day.
+# Today as the table header has it: year - 1900 (modulo 256), month, day.
 today_bytes() {
-    echo "$(($(date +%Y) - 1900)) $((10#$(date +%m))) $((10#$(date +%d)))"
+    echo "$((($(date +%Y) - 1900) % 256)) $((10#$(date +%m))) $((10#$(date +%d)))"
 }
 
 run_tray_scenario() {

@@ -59,13 +59,13 @@ stop_tray_host() {
     wait_until 10 "the watcher's name to leave the bus" watcher_gone
 }
 
-# The editor's item at the watcher.
+# The editor's item at the watcher, when it has exactly one.
 editor_item() {
-    local item pid
+    local item pid items=()
     while read -r item pid; do
-        [ "$pid" = "$editor_pid" ] && echo "$item" && return
+        [ "$pid" != "$editor_pid" ] || items+=("$item")
     done < <(notifier items 2>/dev/null)
-    return 1
+    [ "${#items[@]}" -eq 1 ] && echo "${items[0]}"
 }
 
 wait_for_icon() {
@@ -75,8 +75,10 @@ wait_for_icon() {
     [ "$tip" = "$window_title" ] || fail "the item's tooltip is \"$tip\", not \"$window_title\""
 }
 
+# As a panel in the screen's bottom right corner would call it.
 click_icon() {
-    notifier activate "$(editor_item)" 1260 1010 || fail "the item's Activate call failed"
+    notifier activate "$(editor_item)" $((screen_width - 20)) $((screen_height - 16)) ||
+        fail "the item's Activate call failed"
 }
 
 # The item's icon image as the host gets it, and the items the watcher lists.

@@ -34,9 +34,7 @@ stop_tray_host() {
 
 # "WINDOW X Y WIDTH HEIGHT": the editor's window embedded in trayer, in root coordinates.
 icon_geometry() {
-    local icons
-    icons=$("$python" "$e2e_folder/x_windows.py" embedded "$tray_pid" "$editor_pid") || return 1
-    [ "$(wc -l <<<"$icons")" -eq 1 ] && echo "$icons"
+    only_line "$("$python" "$e2e_folder/x_windows.py" embedded "$tray_pid" "$editor_pid")"
 }
 
 wait_for_icon() {
@@ -52,7 +50,8 @@ click_icon() {
 
 # The bottom right corner of the screen, where trayer sits.
 save_tray_picture() {
-    import -window root -crop 200x60+1080+964 +repage "$screenshots/$1.png" ||
+    local corner=200x60+$((screen_width - 200))+$((screen_height - 60))
+    import -window root -crop "$corner" +repage "$screenshots/$1.png" ||
         fail "no picture of the tray"
 }
 

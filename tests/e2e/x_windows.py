@@ -7,8 +7,9 @@
     x_windows.py embedded HOST_PID PID    prints "WINDOW X Y WIDTH HEIGHT" (root coordinates)
                                           for each viewable window of process PID embedded in
                                           a top-level window of process HOST_PID
-    x_windows.py maps-during COMMAND...   runs COMMAND, prints each top-level window mapped
-                                          while it runs, and exits with its exit status
+    x_windows.py maps-during COMMAND...   runs COMMAND (its output going to standard error),
+                                          prints each top-level window mapped while it runs,
+                                          and exits with its exit status
 
 Processes are known by their windows' _NET_WM_PID.
 """
@@ -76,7 +77,7 @@ def maps_during(screen_display, command):
     root = screen_display.screen().root
     root.change_attributes(event_mask=X.SubstructureNotifyMask)
     screen_display.sync()
-    status = subprocess.call(command)
+    status = subprocess.call(command, stdout=sys.stderr)
     screen_display.sync()
     mapped = []
     while screen_display.pending_events():
