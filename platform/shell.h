@@ -12,9 +12,9 @@
 //
 // Broadcasts reach every top-level window of the layer (a window without a parent widget,
 // owned or not; not the controls and child windows inside one), while AfxWinMain runs:
-//   - the registered message "TaskbarCreated", posted, when a tray host appears (a
-//     StatusNotifierWatcher takes its name on the session bus, or a new owner of the X11
-//     system tray selection is announced on the root window);
+//   - the registered message "TaskbarCreated", posted, when a tray host appears and takes
+//     icons (a StatusNotifierHost registers with the StatusNotifierWatcher on the session bus,
+//     or a new owner of the X11 system tray selection is announced on the root window);
 //   - WM_SETTINGCHANGE with SPI_SETWORKAREA and a null section, posted, when the primary
 //     screen's available area changes;
 //   - WM_ENDSESSION with TRUE, sent before the next event is handled, on the first SIGTERM or

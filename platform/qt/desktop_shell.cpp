@@ -21,15 +21,20 @@ QRect ScreenGeometryAt(const QPoint& point) {
     return (screen != nullptr ? screen : QGuiApplication::primaryScreen())->geometry();
 }
 
-// The screen edge nearest to the icon.
+// The screen edge nearest to the icon. An icon in a corner is as near to two edges; panels lie
+// along the bottom or the top more often than along a side, so those come first.
 UINT NearestEdge(const QRect& screen, const QRect& icon) {
-    const std::array<int, 4> distances = {
-        icon.left() - screen.left(),     // ABE_LEFT
-        icon.top() - screen.top(),       // ABE_TOP
-        screen.right() - icon.right(),   // ABE_RIGHT
-        screen.bottom() - icon.bottom()  // ABE_BOTTOM
+    struct Edge {
+        UINT edge;
+        int distance;
     };
-    return UINT(std::min_element(distances.begin(), distances.end()) - distances.begin());
+    const std::array<Edge, 4> edges = {{{ABE_BOTTOM, screen.bottom() - icon.bottom()},
+                                        {ABE_TOP, icon.top() - screen.top()},
+                                        {ABE_LEFT, icon.left() - screen.left()},
+                                        {ABE_RIGHT, screen.right() - icon.right()}}};
+    return std::min_element(edges.begin(), edges.end(),
+                            [](const Edge& a, const Edge& b) { return a.distance < b.distance; })
+        ->edge;
 }
 
 RECT StripAlongEdge(const QRect& screenRect, const QRect& iconRect, UINT edge) {

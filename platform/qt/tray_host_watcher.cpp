@@ -14,7 +14,9 @@
 namespace platform {
 namespace {
 
-constexpr char kStatusNotifierWatcher[] = "org.kde.StatusNotifierWatcher";
+constexpr char kWatcherPath[] = "/StatusNotifierWatcher";
+constexpr char kWatcherInterface[] = "org.kde.StatusNotifierWatcher";
+constexpr char kHostRegistered[] = "StatusNotifierHostRegistered";
 constexpr char kManager[] = "MANAGER";
 constexpr char kTraySelectionPrefix[] = "_NET_SYSTEM_TRAY_S";
 // A client message that a client sent (not the server) has this bit in its response type.
@@ -51,16 +53,18 @@ void HearStructureNotify(xcb_connection_t* connection, xcb_window_t root) {
 
 }  // namespace
 
-TrayHostWatcher::TrayHostWatcher()
-    : m_statusNotifierWatcher(kStatusNotifierWatcher, QDBusConnection::sessionBus(),
-                              QDBusServiceWatcher::WatchForOwnerChange) {
-    connect(&m_statusNotifierWatcher, &QDBusServiceWatcher::serviceOwnerChanged, this,
-            [](const QString&, const QString&, const QString& newOwner) {
-                if (!newOwner.isEmpty()) {
-                    AnnounceTaskbarCreated();
-                }
-            });
+TrayHostWatcher::TrayHostWatcher() {
+    WatchStatusNotifierHosts();
     WatchX11TraySelections();
+}
+
+void TrayHostWatcher::WatchStatusNotifierHosts() {
+    m_hostRegistered.setSingleShot(true);
+    m_hostRegistered.setInterval(0);
+    connect(&m_hostRegistered, &QTimer::timeout, this, [] { AnnounceTaskbarCreated(); });
+    // From whichever watcher owns the name now or later.
+    QDBusConnection::sessionBus().connect(QString(), kWatcherPath, kWatcherInterface,
+                                          kHostRegistered, &m_hostRegistered, SLOT(start()));
 }
 
 void TrayHostWatcher::WatchX11TraySelections() {

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QEvent>
 #include <QScreen>
 #include <QWidget>
@@ -122,14 +120,10 @@ TEST(BroadcastTest, ReachTopLevelWindowsOwnedOrNotButNoChildWindow) {
     EXPECT_TRUE(child.heard.empty());
 }
 
-bool TrayHostOnSessionBus() {
-    const QDBusConnectionInterface* bus = QDBusConnection::sessionBus().interface();
-    return bus != nullptr && bus->isServiceRegistered("org.kde.StatusNotifierWatcher");
-}
-
+// The offscreen platform has no tray, whatever runs on the session bus.
 TEST(DesktopNotificationAreaTest, RefusesWithoutATray) {
-    if (TrayHostOnSessionBus()) {
-        GTEST_SKIP() << "a tray host runs on this session bus";
+    if (QGuiApplication::platformName() != "offscreen") {
+        GTEST_SKIP() << "runs on the offscreen platform";
     }
     CWnd owner;
     ASSERT_TRUE(Make(owner, "Owner", {0, 0, 10, 10}));
@@ -189,7 +183,9 @@ INSTANTIATE_TEST_SUITE_P(
         IconPlacement{"Bottom", QRect(990, 744, 22, 22), ABE_BOTTOM, {0, 744, 1028, 768}},
         IconPlacement{"Top", QRect(600, 2, 22, 22), ABE_TOP, {0, 0, 638, 24}},
         IconPlacement{"Left", QRect(2, 400, 22, 22), ABE_LEFT, {0, 0, 24, 438}},
-        IconPlacement{"Right", QRect(1000, 300, 22, 22), ABE_RIGHT, {1000, 0, 1024, 338}}),
+        IconPlacement{"Right", QRect(1000, 300, 22, 22), ABE_RIGHT, {1000, 0, 1024, 338}},
+        IconPlacement{
+            "CornerCountsAsBottom", QRect(1002, 746, 22, 22), ABE_BOTTOM, {0, 746, 1040, 768}}),
     [](const testing::TestParamInfo<IconPlacement>& info) { return info.param.name; });
 
 bool IsOutline(const QObject* object) {
