@@ -110,10 +110,3 @@ QRect DesktopNotificationArea::IconGeometry() const {
 }
 
 }  // namespace platform
-
-// Qt 6.4 leaves the meta-object of the StatusNotifierWatcher's D-Bus interface behind at exit
-// once a tray icon has shown over D-Bus, in any program. Builds with the leak checker are told
-// so here, where the icons are made, rather than failing every such program at its exit.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libQt6DBus.so\n";
-}
