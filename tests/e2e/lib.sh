@@ -145,15 +145,41 @@ prepare_environment() {
     export DBUS_SESSION_BUS_ADDRESS=unix:path=$work/no-session-bus
 }
 
+# Xvfb picks the first free display itself; when another X server comes or goes at the same
+# moment it can end up on a display that answers no client, so each attempt must answer
+# before the run goes on.
 start_x_server() {
+    local attempt
+    for attempt in 1 2 3; do
+        if try_x_server; then
+            say "virtual X server on $DISPLAY"
+            return
+        fi
+        say "virtual X server attempt $attempt answered no client; trying again"
+    done
+    fail "no virtual X server answered (see $logs/xvfb.log)"
+}
+
+try_x_server() {
+    local pid deadline=$((SECONDS + 20))
+    : >"$work/display"
     Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
-        3>"$work/display" \
-        >"$logs/xvfb.log" 2>&1 &
-    remember $!
-    wait_until 20 "the virtual X server" test -s "$work/display"
+        3>"$work/display" >>"$logs/xvfb.log" 2>&1 &
+    pid=$!
+    remember "$pid"
+    until [ -s "$work/display" ]; do
+        running "$pid" && [ "$SECONDS" -lt "$deadline" ] || return 1
+        sleep 0.1
+    done
     DISPLAY=:$(cat "$work/display")
     export DISPLAY
-    say "virtual X server on $DISPLAY"
+    until xdotool getdisplaygeometry >/dev/null 2>&1; do
+        if ! running "$pid" || [ "$SECONDS" -ge "$deadline" ]; then
+            kill -TERM "$pid" 2>/dev/null || true
+            return 1
+        fi
+        sleep 0.1
+    done
 }
 
 # A fresh demo database whose Link table was last updated on 1 January 2000, so that the
