@@ -115,7 +115,6 @@ public:
     void SetWorkArea(const RECT& workArea) { m_workArea = workArea; }
     // The application bar's answer: a taskbar at edge (ABE_*) with this rectangle.
     void SetTaskbar(UINT edge, const RECT& rect);
-    void RemoveTaskbar() { m_taskbar.reset(); }
     const std::vector<Zoom>& Zooms() const { return m_zooms; }
 
     bool WindowAnimation() override { return m_bAnimation; }
