@@ -77,7 +77,11 @@ CEditorDlg::CEditorDlg(CWnd* parent) : CDialog(res::IDD_EDITOR_DIALOG, parent) {
     m_hIcon = AfxGetApp() != nullptr ? AfxGetApp()->LoadIcon(res::IDI_PROGRAM) : nullptr;
 }
 
-CEditorDlg::~CEditorDlg() = default;
+CEditorDlg::~CEditorDlg() {
+    // Destroyed here, while the object is still a CEditorDlg, so that OnDestroy releases the
+    // tables (writing their headers) and the tray icon.
+    DestroyWindow();
+}
 
 void CEditorDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);

@@ -13,6 +13,7 @@
 #include "platform/menu.h"
 #include "platform/qt/window_handle.h"
 #include "platform/test_seams.h"
+#include "platform/win_app.h"
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 #include "tests/support/temp_dir.h"
@@ -24,6 +25,12 @@ using platform::WidgetOf;
 // The dialog font's base units on the offscreen screen (Liberation Sans 8 at 96 dpi).
 constexpr int kBaseX = 6;
 constexpr int kBaseY = 13;
+
+// Dialog units to pixels, rounded to the nearest pixel; a control's corners are converted,
+// so its size is the difference of theirs.
+constexpr int Pixels(int units, int base, int per) {
+    return (units * base * 2 + per) / (per * 2);
+}
 
 // The main window in a folder without a database, modeless, with scripted message boxes.
 class EditorWindow : public testing::Test {
@@ -51,7 +58,7 @@ TEST_F(EditorWindow, ControlsOfTheTemplateStandWhereItPutsThem) {
     const res::DialogTemplate* layout = res::FindDialogTemplate(res::IDD_EDITOR_DIALOG);
     ASSERT_NE(layout, nullptr);
     EXPECT_EQ(WidgetOf(&m_dialog)->windowTitle(), "NorvexDB Editor");
-    EXPECT_EQ(WidgetOf(&m_dialog)->size(), QSize(600 * kBaseX / 4, 400 * kBaseY / 8));
+    EXPECT_EQ(WidgetOf(&m_dialog)->size(), QSize(Pixels(600, kBaseX, 4), Pixels(400, kBaseY, 8)));
     for (size_t i = 0; i < layout->controlCount; ++i) {
         const res::ControlTemplate& control = layout->controls[i];
         if (control.id == res::IDC_STATIC) {
@@ -59,10 +66,12 @@ TEST_F(EditorWindow, ControlsOfTheTemplateStandWhereItPutsThem) {
         }
         QWidget* widget = Control(control.id);
         ASSERT_NE(widget, nullptr) << control.id;
-        EXPECT_EQ(widget->pos(), QPoint(control.x * kBaseX / 4, control.y * kBaseY / 8))
+        EXPECT_EQ(widget->pos(), QPoint(Pixels(control.x, kBaseX, 4), Pixels(control.y, kBaseY, 8)))
             << control.id;
         if (control.kind != res::ControlKind::ComboBox) {  // a combo's height is its list's
-            EXPECT_EQ(widget->width(), control.cx * kBaseX / 4) << control.id;
+            EXPECT_EQ(widget->width(),
+                      Pixels(control.x + control.cx, kBaseX, 4) - Pixels(control.x, kBaseX, 4))
+                << control.id;
         }
         if (auto* button = qobject_cast<QAbstractButton*>(widget)) {
             EXPECT_EQ(button->text(), Unicode(control.text)) << control.id;
@@ -113,3 +122,5 @@ TEST_F(EditorWindow, ExitEndsTheModalLoopAndReleasesEverything) {
     EXPECT_EQ(m_dialog.m_pTray, nullptr);
     EXPECT_EQ(m_dialog.m_pCatalog, nullptr);
 }
+
+}  // namespace
