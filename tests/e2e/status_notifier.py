@@ -163,12 +163,12 @@ def serve(setup):
     return on_bus
 
 
-def run_watcher(bus):
+def set_up_watcher(bus):
     name = dbus.service.BusName(WATCHER_NAME, bus, do_not_queue=True)
     return name, Watcher(bus)
 
 
-def run_host(bus):
+def set_up_host(bus):
     host_name = f"org.kde.StatusNotifierHost-{os.getpid()}"
     name = dbus.service.BusName(host_name, bus, do_not_queue=True)
     bus.get_object(WATCHER_NAME, WATCHER_PATH).RegisterStatusNotifierHost(
@@ -220,9 +220,9 @@ def main(argv):
     command, arguments = (argv[1], argv[2:]) if len(argv) > 1 else ("", [])
     try:
         if command == "watcher" and not arguments:
-            serve(run_watcher)
+            serve(set_up_watcher)
         elif command == "host" and not arguments:
-            serve(run_host)
+            serve(set_up_host)
         elif command == "host-registered" and not arguments:
             print(int(bool(watcher_property("IsStatusNotifierHostRegistered"))))
         elif command == "items" and not arguments:
