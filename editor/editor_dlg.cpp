@@ -165,7 +165,7 @@ HCURSOR CEditorDlg::OnQueryDragIcon() {
 
 void CEditorDlg::OnSysCommand(UINT id, LPARAM lParam) {
     if (id == SC_CLOSE) {
-        if (m_pTray != nullptr) {
+        if (HasTrayIcon()) {
             CSystemTray::HideToTray(this, FALSE);
         }
     } else if (id == static_cast<UINT>(res::IDM_EXIT)) {
@@ -182,9 +182,17 @@ void CEditorDlg::OnClose() {
     }
     if (m_bExiting) {
         Default();
-    } else if (m_pTray != nullptr) {
+    } else if (HasTrayIcon()) {
         CSystemTray::HideToTray(this, FALSE);
     }
+}
+
+// A window hidden while no icon is in the tray could never be brought back, and the
+// single-instance lock would keep a new copy from starting; so the window hides only while
+// its icon is there (on a desktop without a tray, the close button does nothing and Exit
+// ends the program).
+bool CEditorDlg::HasTrayIcon() const {
+    return m_pTray != nullptr && !m_pTray->m_bIconHidden;
 }
 
 void CEditorDlg::OnEndSession(BOOL ending) {

@@ -8,8 +8,8 @@
 // the catalog, and so are the Twins window's while it runs. Everything is released in
 // OnDestroy, the catalog last, which writes the headers of the read-write tables back.
 //
-// Closing: the close button, Alt+F4 and WM_CLOSE hide the window into the tray (when there is
-// a tray object); a left click on the icon brings it back. Only the system menu's Exit item
+// Closing: the close button, Alt+F4 and WM_CLOSE hide the window into the tray (while its icon
+// is there); a left click on the icon brings it back. Only the system menu's Exit item
 // ends the window from inside: it sets m_bExiting and posts WM_CLOSE, which then reaches
 // OnCancel. From outside, the end of the session (WM_ENDSESSION) ends it without a question.
 //
@@ -126,6 +126,7 @@ protected:
     void OnCommentChange();
     void OnDictRussianClick(NMHDR* header, LRESULT* result);
     void ReleaseResources();
+    bool HasTrayIcon() const;
 
     void OnFlagClicked();
     void OnFirst();

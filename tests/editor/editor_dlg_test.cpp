@@ -17,6 +17,7 @@
 #include "res/dialog_templates.h"
 #include "res/resource.h"
 #include "tests/support/temp_dir.h"
+#include "tray/system_tray.h"
 
 namespace {
 
@@ -38,7 +39,11 @@ protected:
     EditorWindow() : m_previous(std::filesystem::current_path()) {
         std::filesystem::current_path(m_dir.Path());
     }
-    ~EditorWindow() override { std::filesystem::current_path(m_previous); }
+    ~EditorWindow() override {
+        m_dialog.DestroyWindow();
+        CSystemTray::s_wndHiddenOwner.DestroyWindow();  // made by the first hide into the tray
+        std::filesystem::current_path(m_previous);
+    }
 
     QWidget* Control(int id) { return WidgetOf(m_dialog.GetDlgItem(id)); }
     void Click(int id) { QTest::mouseClick(Control(id), Qt::LeftButton); }
@@ -46,6 +51,8 @@ protected:
     TempDir m_dir;
     std::filesystem::path m_previous;
     test_seams::ScriptedMessageBoxes m_boxes;
+    test_seams::ScriptedNotificationArea m_tray;
+    test_seams::ScriptedDesktop m_desktop;
     CEditorDlg m_dialog;
 };
 
@@ -121,6 +128,32 @@ TEST_F(EditorWindow, ExitEndsTheModalLoopAndReleasesEverything) {
     EXPECT_EQ(m_dialog.GetSafeHwnd(), nullptr);
     EXPECT_EQ(m_dialog.m_pTray, nullptr);
     EXPECT_EQ(m_dialog.m_pCatalog, nullptr);
+}
+
+TEST_F(EditorWindow, CloseRequestHidesTheWindowOnlyWhileItsIconIsInTheTray) {
+    ASSERT_TRUE(m_dialog.Create());
+    ASSERT_TRUE(m_tray.HasIcon());
+    m_dialog.SendMessage(WM_CLOSE);
+    EXPECT_FALSE(m_dialog.IsWindowVisible());
+    EXPECT_TRUE(m_tray.Click(WM_LBUTTONUP));
+    QApplication::processEvents();
+    EXPECT_TRUE(m_dialog.IsWindowVisible());
+
+    m_dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_FALSE(m_dialog.IsWindowVisible());
+}
+
+TEST_F(EditorWindow, CloseRequestDoesNothingWithoutAnIcon) {
+    m_tray.QueueAnswers({FALSE});  // the desktop has no tray
+    ASSERT_TRUE(m_dialog.Create());
+    m_dialog.SendMessage(WM_CLOSE);
+    m_dialog.SendMessage(WM_SYSCOMMAND, SC_CLOSE);
+    EXPECT_TRUE(m_dialog.IsWindowVisible());
+
+    delete m_dialog.m_pTray;  // as when the tray object could not be made
+    m_dialog.m_pTray = nullptr;
+    m_dialog.SendMessage(WM_CLOSE);
+    EXPECT_TRUE(m_dialog.IsWindowVisible());
 }
 
 }  // namespace
