@@ -26,14 +26,18 @@ bool FileClose(FileHandle& handle) {
     return ::close(fd) == 0;
 }
 
-bool FileRead(FileHandle handle, void* buffer, uint32_t count) {
+namespace {
+
+// Moves count bytes with transfer (read or write) until all are moved; false on an error or
+// when the file gives or takes no more.
+template <class Byte, class Transfer>
+bool TransferExactly(FileHandle handle, Byte* bytes, uint32_t count, Transfer transfer) {
     if (!handle.IsValid()) {
         return false;
     }
-    auto* out = static_cast<char*>(buffer);
     uint32_t done = 0;
     while (done < count) {
-        const ssize_t n = ::read(handle.fd, out + done, count - done);
+        const ssize_t n = transfer(handle.fd, bytes + done, count - done);
         if (n < 0 && errno == EINTR) {
             continue;
         }
@@ -45,23 +49,14 @@ bool FileRead(FileHandle handle, void* buffer, uint32_t count) {
     return true;
 }
 
+}  // namespace
+
+bool FileRead(FileHandle handle, void* buffer, uint32_t count) {
+    return TransferExactly(handle, static_cast<char*>(buffer), count, ::read);
+}
+
 bool FileWrite(FileHandle handle, const void* buffer, uint32_t count) {
-    if (!handle.IsValid()) {
-        return false;
-    }
-    const auto* in = static_cast<const char*>(buffer);
-    uint32_t done = 0;
-    while (done < count) {
-        const ssize_t n = ::write(handle.fd, in + done, count - done);
-        if (n < 0 && errno == EINTR) {
-            continue;
-        }
-        if (n <= 0) {
-            return false;
-        }
-        done += static_cast<uint32_t>(n);
-    }
-    return true;
+    return TransferExactly(handle, static_cast<const char*>(buffer), count, ::write);
 }
 
 uint32_t FileGetSize(FileHandle handle) {

@@ -8,7 +8,6 @@
 #include "dbf/dbf_table.h"
 #include "fuzz/engine_checks.h"
 #include "fuzz/scratch_file.h"
-#include "fuzz/two_file_input.h"
 
 namespace {
 
@@ -35,9 +34,7 @@ void ReadTextsAroundTheEnd(const CDbfTable& table) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const ScratchFile tableFile("table");
     static const ScratchFile storeFile("store");
-    const TwoFileInput input = SplitTwoFileInput(data, size);
-    if (!tableFile.Write(input.table, input.tableSize) ||
-        !storeFile.Write(input.store, input.storeSize)) {
+    if (!WriteTwoFileInput(data, size, tableFile, storeFile)) {
         return 0;
     }
     CDbfTable table;

@@ -8,6 +8,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include "fuzz/two_file_input.h"
+
 ScratchFile::ScratchFile(const char* stem) {
     std::error_code error;
     const std::filesystem::path folder = std::filesystem::temp_directory_path(error);
@@ -48,4 +50,10 @@ bool ScratchFile::Write(const uint8_t* data, size_t size) const {
         done += static_cast<size_t>(n);
     }
     return ::close(fd) == 0 && done == size;
+}
+
+bool WriteTwoFileInput(const uint8_t* data, size_t size, const ScratchFile& table,
+                       const ScratchFile& store) {
+    const TwoFileInput input = SplitTwoFileInput(data, size);
+    return table.Write(input.table, input.tableSize) && store.Write(input.store, input.storeSize);
 }

@@ -25,3 +25,8 @@ public:
 private:
     std::string m_strPath;
 };
+
+// Splits a two-file input (two_file_input.h) and writes its table file and text store;
+// false when either could not be written.
+bool WriteTwoFileInput(const uint8_t* data, size_t size, const ScratchFile& table,
+                       const ScratchFile& store);
