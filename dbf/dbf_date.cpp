@@ -44,15 +44,18 @@ void CDbfDate::Parse(const char* text, const char* picture) {
         switch (*picture) {
             case 'D':
             case 'd':
-                if (day.size() < 2) day += *text;
+                if (day.size() < 2)
+                    day += *text;
                 break;
             case 'M':
             case 'm':
-                if (month.size() < 2) month += *text;
+                if (month.size() < 2)
+                    month += *text;
                 break;
             case 'Y':
             case 'y':
-                if (year.size() < 4) year += *text;
+                if (year.size() < 4)
+                    year += *text;
                 break;
             default:
                 break;

@@ -331,8 +331,9 @@ std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) c
         return nullptr;
     }
     std::unique_ptr<char[]> text(new (std::nothrow) char[uint64_t{textLength} + 1]);
-    if (!text || FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
-                     offset + 4 ||
+    if (!text ||
+        FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
+            offset + 4 ||
         !FileRead(m_hTextFile, text.get(), textLength)) {
         return nullptr;
     }

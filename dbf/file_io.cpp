@@ -1,9 +1,9 @@
 #include "dbf/file_io.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
 
 FileHandle FileOpen(const char* path, unsigned /*shareMode*/) {
     FileHandle handle;

@@ -26,7 +26,8 @@ public:
     // The first element matching key, by the override if given, else by the array's compare
     // function. With no compare function set, null at once and index out is left untouched;
     // with no match, index out is -1.
-    virtual void* Find(const void* key, int* pIndex = nullptr, CompareFunc pfnCompare = nullptr) const;
+    virtual void* Find(const void* key, int* pIndex = nullptr,
+                       CompareFunc pfnCompare = nullptr) const;
 
     uint32_t GetCount() const { return m_nCount; }
     uint32_t GetCapacity() const { return m_nCapacity; }

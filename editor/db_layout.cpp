@@ -45,8 +45,8 @@ uint32_t MakeTimestamp(std::time_t utc) {
     if (t.tm_year > 207) {
         return 0xFF9FBF7Du;  // 2107-12-31 23:59:58
     }
-    const uint32_t date = static_cast<uint32_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 |
-                                                t.tm_mday);
+    const uint32_t date =
+        static_cast<uint32_t>((t.tm_year - 80) << 9 | (t.tm_mon + 1) << 5 | t.tm_mday);
     const uint32_t time = static_cast<uint32_t>(t.tm_hour << 11 | t.tm_min << 5 | t.tm_sec / 2);
     return date << 16 | time;
 }

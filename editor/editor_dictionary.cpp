@@ -45,9 +45,9 @@ void CEditorDlg::OpenDictionary() {
 }
 
 const char* CEditorDlg::DictionaryText(int row, CDbfField* field) const {
-    const uint8_t* record =
-        field != nullptr && row >= 0 ? m_pDictionary->GetRecord(static_cast<uint32_t>(row) + 1)
-                                     : nullptr;
+    const uint8_t* record = field != nullptr && row >= 0
+                                ? m_pDictionary->GetRecord(static_cast<uint32_t>(row) + 1)
+                                : nullptr;
     return record != nullptr ? m_pDictionary->GetMappedText(field->GetUInt32(record)) : nullptr;
 }
 
@@ -73,8 +73,7 @@ void CEditorDlg::OnDictionaryClick(NMHDR* header, LRESULT* result) {
     if (!HasDictionaryRows() || row < 0) {
         return;
     }
-    const char* translation =
-        DictionaryText(row, m_pDictionary->FindField(layout::kDictRussian));
+    const char* translation = DictionaryText(row, m_pDictionary->FindField(layout::kDictRussian));
     m_strDictRussian = translation != nullptr ? translation : "";
     UpdateData(FALSE);
 }

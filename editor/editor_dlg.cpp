@@ -5,9 +5,9 @@
 #include <new>
 #include <string_view>
 
+#include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
 #include "platform/beep.h"
-#include "codepage/cp1251.h"
 #include "platform/data_exchange.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
@@ -37,38 +37,38 @@ LOGFONT TextFontDescription() {
 }  // namespace
 
 BEGIN_MESSAGE_MAP(CEditorDlg, CDialog)
-    ON_WM_SYSCOMMAND()
-    ON_WM_PAINT()
-    ON_WM_QUERYDRAGICON()
-    ON_BN_CLICKED(res::IDC_TRANSLATED, OnFlagClicked)
-    ON_BN_CLICKED(res::IDC_CHECKED, OnFlagClicked)
-    ON_BN_CLICKED(res::IDC_BOOKMARK, OnFlagClicked)
-    ON_BN_CLICKED(res::IDC_FIRST, OnFirst)
-    ON_BN_CLICKED(res::IDC_PAGE_BACK, OnPageBack)
-    ON_BN_CLICKED(res::IDC_BACK, OnBack)
-    ON_BN_CLICKED(res::IDC_FORWARD, OnForward)
-    ON_BN_CLICKED(res::IDC_PAGE_FORWARD, OnPageForward)
-    ON_BN_CLICKED(res::IDC_LAST, OnLast)
-    ON_BN_CLICKED(res::IDC_GO, OnGo)
-    ON_WM_DESTROY()
-    ON_CBN_CLOSEUP(res::IDC_TABLE_SET, LoadTableSet)
-    ON_BN_CLICKED(res::IDC_UPDATE, OnUpdate)
-    ON_BN_CLICKED(res::IDC_SEARCH, OnSearch)
-    ON_BN_CLICKED(res::IDC_SEARCH_SPARE1, OnSearch)
-    ON_BN_CLICKED(res::IDC_SEARCH_SPARE2, OnSearch)
-    ON_BN_CLICKED(res::IDC_ALL, OnNotImplemented)
-    ON_NOTIFY(NM_CLICK, res::IDC_DICT_RUSSIAN, OnDictRussianClick)
-    ON_EN_CHANGE(res::IDC_DICT_SEARCH, OnSearchChange)
-    ON_NOTIFY(NM_CLICK, res::IDC_DICTIONARY, OnDictionaryClick)
-    ON_NOTIFY(NM_DBLCLK, res::IDC_DICTIONARY, OnDictionaryClick)
-    ON_NOTIFY(NM_RCLICK, res::IDC_DICTIONARY, OnDictionaryClick)
-    ON_NOTIFY(LVN_GETDISPINFO, res::IDC_DICTIONARY, OnDictionaryGetDispInfo)
-    ON_EN_CHANGE(res::IDC_COMMENT, OnCommentChange)
-    ON_BN_CLICKED(res::IDC_COMPACT, OnCompact)
-    ON_BN_CLICKED(res::IDC_TWINS, OnTwins)
-    ON_MESSAGE(WM_TRAYICON, OnTrayIconMessage)
-    ON_WM_CLOSE()
-    ON_WM_ENDSESSION()
+ON_WM_SYSCOMMAND()
+ON_WM_PAINT()
+ON_WM_QUERYDRAGICON()
+ON_BN_CLICKED(res::IDC_TRANSLATED, OnFlagClicked)
+ON_BN_CLICKED(res::IDC_CHECKED, OnFlagClicked)
+ON_BN_CLICKED(res::IDC_BOOKMARK, OnFlagClicked)
+ON_BN_CLICKED(res::IDC_FIRST, OnFirst)
+ON_BN_CLICKED(res::IDC_PAGE_BACK, OnPageBack)
+ON_BN_CLICKED(res::IDC_BACK, OnBack)
+ON_BN_CLICKED(res::IDC_FORWARD, OnForward)
+ON_BN_CLICKED(res::IDC_PAGE_FORWARD, OnPageForward)
+ON_BN_CLICKED(res::IDC_LAST, OnLast)
+ON_BN_CLICKED(res::IDC_GO, OnGo)
+ON_WM_DESTROY()
+ON_CBN_CLOSEUP(res::IDC_TABLE_SET, LoadTableSet)
+ON_BN_CLICKED(res::IDC_UPDATE, OnUpdate)
+ON_BN_CLICKED(res::IDC_SEARCH, OnSearch)
+ON_BN_CLICKED(res::IDC_SEARCH_SPARE1, OnSearch)
+ON_BN_CLICKED(res::IDC_SEARCH_SPARE2, OnSearch)
+ON_BN_CLICKED(res::IDC_ALL, OnNotImplemented)
+ON_NOTIFY(NM_CLICK, res::IDC_DICT_RUSSIAN, OnDictRussianClick)
+ON_EN_CHANGE(res::IDC_DICT_SEARCH, OnSearchChange)
+ON_NOTIFY(NM_CLICK, res::IDC_DICTIONARY, OnDictionaryClick)
+ON_NOTIFY(NM_DBLCLK, res::IDC_DICTIONARY, OnDictionaryClick)
+ON_NOTIFY(NM_RCLICK, res::IDC_DICTIONARY, OnDictionaryClick)
+ON_NOTIFY(LVN_GETDISPINFO, res::IDC_DICTIONARY, OnDictionaryGetDispInfo)
+ON_EN_CHANGE(res::IDC_COMMENT, OnCommentChange)
+ON_BN_CLICKED(res::IDC_COMPACT, OnCompact)
+ON_BN_CLICKED(res::IDC_TWINS, OnTwins)
+ON_MESSAGE(WM_TRAYICON, OnTrayIconMessage)
+ON_WM_CLOSE()
+ON_WM_ENDSESSION()
 END_MESSAGE_MAP()
 
 CEditorDlg::CEditorDlg(CWnd* parent) : CDialog(res::IDD_EDITOR_DIALOG, parent) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp1251.h"
 #include "dbf/dbf_table.h"
 #include "editor/db_layout.h"
 #include "editor/editor_dlg.h"
-#include "codepage/cp1251.h"
 #include "platform/wait_cursor.h"
 
 namespace {

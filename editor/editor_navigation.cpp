@@ -80,8 +80,7 @@ void CEditorDlg::OpenTableSet() {
         if (table != nullptr) {
             m_pCatalog->CloseTable(table);
         }
-        table = m_pCatalog->OpenTable(name.c_str(), path.c_str(), textPath.c_str(), mode,
-                                      textMode);
+        table = m_pCatalog->OpenTable(name.c_str(), path.c_str(), textPath.c_str(), mode, textMode);
         return table != nullptr;
     };
     if (!reopen(m_pEnglish, m_strEnglishName, m_strEnglishDbf, m_strEnglishDbv, modeMapRead,
@@ -124,7 +123,8 @@ void CEditorDlg::SetPositionText() {
 
 void CEditorDlg::ShowRecord() {
     const int n = m_nCurrent;
-    CDbfField* recordNum = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkRecordNum) : nullptr;
+    CDbfField* recordNum =
+        m_pLink != nullptr ? m_pLink->FindField(layout::kLinkRecordNum) : nullptr;
     CDbfField* linkTo = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkLinkTo) : nullptr;
     CDbfField* block = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkBlock) : nullptr;
     CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;

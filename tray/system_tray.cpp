@@ -36,8 +36,8 @@ const UINT CSystemTray::s_uTaskbarCreatedMsg = RegisterWindowMessage("TaskbarCre
 CWnd CSystemTray::s_wndHiddenOwner;
 
 BEGIN_MESSAGE_MAP(CSystemTray, CWnd)
-    ON_REGISTERED_MESSAGE(CSystemTray::s_uTaskbarCreatedMsg, OnTaskbarCreated)
-    ON_WM_SETTINGCHANGE()
+ON_REGISTERED_MESSAGE(CSystemTray::s_uTaskbarCreatedMsg, OnTaskbarCreated)
+ON_WM_SETTINGCHANGE()
 END_MESSAGE_MAP()
 
 CSystemTray::CSystemTray() = default;
@@ -58,8 +58,8 @@ BOOL CSystemTray::AddToTray(CWnd* owner, UINT callbackMessage, const char* tip, 
 
     m_nid = NOTIFYICONDATA{};
     m_nid.cbSize = NOTIFYICONDATA_V1_SIZE;
-    m_nid.hWnd = owner != nullptr && owner->GetSafeHwnd() != nullptr ? owner->GetSafeHwnd()
-                                                                      : GetSafeHwnd();
+    m_nid.hWnd =
+        owner != nullptr && owner->GetSafeHwnd() != nullptr ? owner->GetSafeHwnd() : GetSafeHwnd();
     m_nid.uID = id;
     m_nid.hIcon = icon;
     m_nid.uFlags = NIF_MESSAGE | NIF_ICON | NIF_TIP;
@@ -145,8 +145,7 @@ void CSystemTray::RestoreFromTray(CWnd* window, BOOL forceAnimation) {
 BOOL CSystemTray::DetachFromTaskbar(CWnd* window) {
     if (s_wndHiddenOwner.GetSafeHwnd() == nullptr &&
         !s_wndHiddenOwner.CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr,
-                                   nullptr)) {
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr)) {
         return FALSE;
     }
     window->SetParent(&s_wndHiddenOwner);

@@ -30,9 +30,9 @@ TEST_F(CatalogTest, OpensATableOnceUnderItsNameIgnoringCase) {
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(table->IsOpen());
     // A second request returns the open table, whatever its paths and modes.
-    EXPECT_EQ(catalog.OpenTable("dix_er_technical", Path("b.dbf").c_str(), nullptr, modeFile,
-                                modeNone),
-              table);
+    EXPECT_EQ(
+        catalog.OpenTable("dix_er_technical", Path("b.dbf").c_str(), nullptr, modeFile, modeNone),
+        table);
     EXPECT_EQ(catalog.FindTable("Dix_Er_Technical"), table);
     EXPECT_EQ(catalog.GetCount(), 1u);
 
@@ -53,7 +53,8 @@ TEST_F(CatalogTest, RefusesWhatCannotBeOpened) {
 
 TEST_F(CatalogTest, CloseTableClearsTheCallersPointer) {
     CDbfCatalog catalog;
-    CDbfTable* table = catalog.OpenTable("A", Path("a.dbf").c_str(), nullptr, modeMapWrite, modeNone);
+    CDbfTable* table =
+        catalog.OpenTable("A", Path("a.dbf").c_str(), nullptr, modeMapWrite, modeNone);
     ASSERT_NE(table, nullptr);
     EXPECT_TRUE(catalog.CloseTable(table));
     EXPECT_EQ(table, nullptr);

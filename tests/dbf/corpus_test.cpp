@@ -16,7 +16,7 @@ namespace {
 struct CorpusFile {
     const char* path;  // under the corpus folder
     uint32_t records;
-    int fields;  // -1: not checked
+    int fields;              // -1: not checked
     const char* firstField;  // "NAME KIND LENGTH"
     const char* lastField;
 };
@@ -31,7 +31,19 @@ const CorpusFile kCorpus[] = {
     {"dbffile/dbase_8b.dbf", 10, 6, "CHARACTER C 100", "MEMO M 10"},
     {"dbffile/dbase_8b_missing_memo.dbf", 10, 6, "CHARACTER C 100", "MEMO M 10"},
     {"dbffile/dbase_currency.dbf", 2, 11, "HCODE C 5", "BG C 2"},
-    {"dbffile/dbase_not_latin1.dbf", 2, 10, "\xAF""b\xA5""D\xA9""m\xA6""W C 8", "\xB5""n\xA4""J\xA4""\xE9""\xB4""\xC1"" D 8"},
+    {"dbffile/dbase_not_latin1.dbf", 2, 10,
+     "\xAF"
+     "b\xA5"
+     "D\xA9"
+     "m\xA6"
+     "W C 8",
+     "\xB5"
+     "n\xA4"
+     "J\xA4"
+     "\xE9"
+     "\xB4"
+     "\xC1"
+     " D 8"},
     {"dbffile/vfp9_30.dbf", 3, 6, "FIELD1 C 20", "FIELD6 L 1"},
     {"dbffile/vfp9_30_memo.dbf", 3, 6, "ID N 10", "TIME T 8"},
     {"dbffile/vfp9_memo_bs1.dbf", 5, 2, "CODE C 10", "NOTES M 4"},
@@ -45,7 +57,25 @@ const CorpusFile kCorpus[] = {
     {"infused/cp1251.dbf", 4, 2, "RN N 4", "NAME C 100"},
     {"infused/dbase_02.dbf", 0, 0, "", ""},
     {"infused/dbase_03.dbf", 14, 31, "Point_ID C 12", "Point_ID N 9"},
-    {"infused/dbase_03_cyrillic.dbf", 2, 2, "\xD0""\xA8""\xD0""\x90""\xD0""\xA0"" C 25", "\xD0""\x9F""\xD0""\x9B""\xD0""\x9E""\xD0""\xA9""\xD0""\x90"" N 15"},
+    {"infused/dbase_03_cyrillic.dbf", 2, 2,
+     "\xD0"
+     "\xA8"
+     "\xD0"
+     "\x90"
+     "\xD0"
+     "\xA0"
+     " C 25",
+     "\xD0"
+     "\x9F"
+     "\xD0"
+     "\x9B"
+     "\xD0"
+     "\x9E"
+     "\xD0"
+     "\xA9"
+     "\xD0"
+     "\x90"
+     " N 15"},
     {"infused/dbase_30.dbf", 34, 145, "ACCESSNO C 15", "PPID C 36"},
     {"infused/dbase_31.dbf", 77, 11, "PRODUCTID I 4", "_NullFlags 0 1"},
     {"infused/dbase_32.dbf", 1, 2, "NAME V 250", "_NullFlags 0 1"},
@@ -74,7 +104,15 @@ const CorpusFile kCorpus[] = {
     {"mbostock/polylines.dbf", 2, 1, "FID N 11", "FID N 11"},
     {"mbostock/singleton.dbf", 1, 1, "FID N 11", "FID N 11"},
     {"mbostock/string-property.dbf", 3, 1, "foo C 80", "foo C 80"},
-    {"mbostock/utf8-property.dbf", 1, 1, "\xE2""\x98""\x83"" C 80", "\xE2""\x98""\x83"" C 80"},
+    {"mbostock/utf8-property.dbf", 1, 1,
+     "\xE2"
+     "\x98"
+     "\x83"
+     " C 80",
+     "\xE2"
+     "\x98"
+     "\x83"
+     " C 80"},
     {"shapelib/3dpoints.dbf", 22, 1, "Z N 2", "Z N 2"},
     {"shapelib/CoHI_GCS12.dbf", 4, 8, "atlas_stco C 5", "cntyn N 3"},
     {"shapelib/anno.dbf", 201, 10, "NAME_ N 11", "TEXT C 254"},
@@ -170,7 +208,9 @@ INSTANTIATE_TEST_SUITE_P(RealFiles, Corpus, testing::ValuesIn(kCorpus),
                              std::string name = info.param.path;
                              std::replace_if(
                                  name.begin(), name.end(),
-                                 [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); },
+                                 [](char c) {
+                                     return !std::isalnum(static_cast<unsigned char>(c));
+                                 },
                                  '_');
                              return name;
                          });

@@ -71,8 +71,18 @@ TEST(DbfTable, DamagedHeadersGiveNoRecordsInsteadOfAFault) {
         const char* fault;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"record length 0", [&] { auto b = good; StoreU16(&b[10], 0); return b; }()},
-        {"header length past the end", [&] { auto b = good; StoreU16(&b[8], 60000); return b; }()},
+        {"record length 0",
+         [&] {
+             auto b = good;
+             StoreU16(&b[10], 0);
+             return b;
+         }()},
+        {"header length past the end",
+         [&] {
+             auto b = good;
+             StoreU16(&b[8], 60000);
+             return b;
+         }()},
         {"file shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
     };
     for (const auto& c : cases) {
@@ -123,10 +133,8 @@ TEST(DbfTable, DescriptorsEndAtTheTerminatorOrTheHeaderLength) {
         const char* name;
         const std::vector<uint8_t>& bytes;
         uint32_t fields;
-    } cases[] = {{"proper", proper, 2},
-                 {"none", noFields, 0},
-                 {"line feed", lineFeed, 2},
-                 {"gap", gap, 2}};
+    } cases[] = {
+        {"proper", proper, 2}, {"none", noFields, 0}, {"line feed", lineFeed, 2}, {"gap", gap, 2}};
     for (const auto& c : cases) {
         const std::string path = Write(dir, "t.dbf", c.bytes);
         for (int mode : {modeMapRead, modeFile}) {
@@ -343,10 +351,14 @@ TEST(DbfTable, TextStoreModes) {
         bool opens;
         bool hasStore;
     } cases[] = {
-        {modeMapRead, text, modeMapRead, true, true},  {modeMapWrite, text, modeFile, true, true},
-        {modeMapWrite, text, modeNone, true, false},   {modeFile, text, modeNone, true, false},
-        {modeMapRead, text, modeNone, false, false},   {modeMapRead, tiny, modeMapRead, false, false},
-        {modeMapRead, missing, modeFile, false, false}, {modeMapRead, text, 7, false, false},
+        {modeMapRead, text, modeMapRead, true, true},
+        {modeMapWrite, text, modeFile, true, true},
+        {modeMapWrite, text, modeNone, true, false},
+        {modeFile, text, modeNone, true, false},
+        {modeMapRead, text, modeNone, false, false},
+        {modeMapRead, tiny, modeMapRead, false, false},
+        {modeMapRead, missing, modeFile, false, false},
+        {modeMapRead, text, 7, false, false},
     };
     for (const auto& c : cases) {
         CDbfTable t;

@@ -84,7 +84,7 @@ TEST(TextStore, MappedStoreIsReadInPlaceWithinTheMapping) {
     EXPECT_STREQ(table.GetMappedText(8), "hello");
     EXPECT_STREQ(table.GetMappedText(24), "world");
     EXPECT_STREQ(table.GetMappedText(10), "llo");  // in place: the offset is not checked further
-    EXPECT_EQ(table.GetMappedText(40), nullptr);  // no terminator before the end
+    EXPECT_EQ(table.GetMappedText(40), nullptr);   // no terminator before the end
     EXPECT_EQ(table.GetMappedText(static_cast<uint32_t>(bytes.size()) - 4), nullptr);
     EXPECT_EQ(table.GetMappedText(0xFFFFFFFF), nullptr);
     uint32_t length = 1;
@@ -103,10 +103,10 @@ TEST(TextStore, AppendPadsToTheNextMultipleOfEight) {
     EXPECT_EQ(table.GetTextFileSize(), 28u);
 
     const std::vector<uint8_t> bytes = store.StoreBytes();
-    const std::vector<uint8_t> expected = {0, 0,   0,   0,   0,   0, 0, 0,  // header
-                                           5, 0,   0,   0,   'a', 'b', 'c', 'd', 0,
-                                           0, 0,   0,   0,   0,   0,   0,    // padding
-                                           0, 0,   0,   0};                  // empty block
+    const std::vector<uint8_t> expected = {0, 0, 0, 0, 0,   0,   0,   0,  // header
+                                           5, 0, 0, 0, 'a', 'b', 'c', 'd',
+                                           0, 0, 0, 0, 0,   0,   0,   0,  // padding
+                                           0, 0, 0, 0};                   // empty block
     EXPECT_EQ(bytes, expected);
     uint32_t length = 1;
     EXPECT_EQ(store.Read(24, length), "");

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "codepage/cp1251.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/dictd_files.h"
-#include "codepage/cp1251.h"
 
 namespace {
 

@@ -60,8 +60,7 @@ std::vector<uint8_t> DbfWriter::NewRecord() const {
     return record;
 }
 
-void DbfWriter::SetUInt(std::vector<uint8_t>& record, std::string_view name,
-                        uint64_t value) const {
+void DbfWriter::SetUInt(std::vector<uint8_t>& record, std::string_view name, uint64_t value) const {
     uint32_t offset;
     const FieldSpec& field = Field(name, offset);
     PutLE(record.data() + offset, value, field.length);
@@ -145,7 +144,8 @@ bool TextStoreWriter::WriteFile(const std::string& path) const {
 
 bool WriteWholeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     out.close();
     return static_cast<bool>(out);
 }

@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
-#include "editor/db_layout.h"
 #include "codepage/cp1251.h"
+#include "editor/db_layout.h"
 
 namespace {
 

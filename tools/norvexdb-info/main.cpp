@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
 #include "editor/db_layout.h"
-#include "codepage/cp1251.h"
 
 namespace {
 
@@ -113,8 +113,8 @@ private:
         CDbfTable* table = nullptr;
         if (Exists(path) && (textPath.empty() || Exists(textPath))) {
             table = m_catalog.OpenTable(spec.name, path.c_str(),
-                                        textPath.empty() ? nullptr : textPath.c_str(),
-                                        modeMapRead, ReadOnly(spec.textMode));
+                                        textPath.empty() ? nullptr : textPath.c_str(), modeMapRead,
+                                        ReadOnly(spec.textMode));
         }
         if (table == nullptr) {
             std::printf("  %-17s cannot be opened (%s)\n", spec.name, path.c_str());
