@@ -2,7 +2,6 @@
 // through its Link records, and filling the controls from the shown record. Nothing is
 // cached: every display reads the records and texts afresh.
 #include <algorithm>
-#include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <string>
@@ -26,7 +25,6 @@ void Beep() {
 
 // The number text begins with, as atoi reads it, held within int.
 int LeadingNumber(const std::string& text) {
-    errno = 0;
     const long value = std::strtol(text.c_str(), nullptr, 10);
     return static_cast<int>(std::clamp<long>(value, INT_MIN, INT_MAX));
 }
