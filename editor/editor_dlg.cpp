@@ -16,6 +16,7 @@
 #include "platform/win_app.h"
 #include "res/resource.h"
 #include "tray/system_tray.h"
+#include "twins/twins_dlg.h"
 
 namespace {
 
@@ -264,6 +265,12 @@ void CEditorDlg::OnDictRussianClick(NMHDR* /*header*/, LRESULT* result) {
     *result = 0;
 }
 
+// The Twins window borrows this window's tables while it runs modally. The set has not
+// changed meanwhile, so LoadTableSet returns at once: the shown texts stay as they were until
+// a record is shown again, even where the Twins window re-bound the shown record.
 void CEditorDlg::OnTwins() {
-    OnNotImplemented();
+    CTwinsDlg twins;
+    twins.SetEditor(this);
+    twins.DoModal();
+    LoadTableSet();
 }

@@ -15,8 +15,8 @@
 //
 // The window's operations live in sources by concern: the window itself (editor_dlg.cpp),
 // record navigation and display (editor_navigation.cpp), editing and saving
-// (editor_editing.cpp) and the dictionary (editor_dictionary.cpp). The Twins window is not
-// built yet: "&Twins" answers "Haven't yet implemented !".
+// (editor_editing.cpp) and the dictionary (editor_dictionary.cpp). "&Twins" runs the Twins
+// window (CTwinsDlg) modally over the open table set.
 #pragma once
 
 #include <cstdint>
