@@ -45,7 +45,7 @@ public:
     BOOL PreTranslateMessage(MSG* msg) override;
     BOOL OnInitDialog() override;
 
-    // Shows "Haven't yet implemented !"; also used by the Twins window's unfinished controls.
+    // Shows "Haven't yet implemented !".
     void OnNotImplemented();
 
     // Record navigation and display (the operations the Twins window also uses).

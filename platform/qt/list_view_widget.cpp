@@ -3,6 +3,7 @@
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <cstring>
+#include <utility>
 
 #include "platform/messages.h"
 #include "platform/qt/handle_objects.h"
@@ -52,6 +53,8 @@ ListViewWidget::ListViewWidget(const res::ControlTemplate& control, QWidget& par
     horizontalHeader()->setHighlightSections(false);
     horizontalHeader()->setStretchLastSection(false);
     horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    // A column may be as narrow as its owner asks, down to nothing (a nearly hidden column).
+    horizontalHeader()->setMinimumSectionSize(0);
     UpdateRowHeight();
     SetText(QString::fromUtf8(control.text));
 }
@@ -151,6 +154,25 @@ int ListViewWidget::HitTest(LVHITTESTINFO& info) const {
     return info.iItem;
 }
 
+void ListViewWidget::showEvent(QShowEvent* event) {
+    QTableView::showEvent(event);
+    if (m_nPendingVisibleRow >= 0) {
+        const int row = std::exchange(m_nPendingVisibleRow, -1);
+        updateGeometries();
+        ScrollRowIntoView(row, m_bPendingPartialOk);
+    }
+}
+
+void ListViewWidget::focusInEvent(QFocusEvent* event) {
+    // The selection mark stays "none" until a row is clicked, chosen by key or set by the
+    // owner; the toolkit would make the first row current as soon as the list has the focus.
+    const bool hadCurrentRow = currentIndex().isValid();
+    QTableView::focusInEvent(event);
+    if (!hadCurrentRow && currentIndex().isValid()) {
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    }
+}
+
 void ListViewWidget::ApplyPendingLayout() {
     // Qt lays out a changed number of rows when it next paints the list; a list asked before
     // then, or before it is first shown, lays them out now.
@@ -165,6 +187,12 @@ int ListViewWidget::CountPerPage() {
 BOOL ListViewWidget::ScrollRowIntoView(int row, bool partialOk) {
     if (!IsRow(row)) {
         return FALSE;
+    }
+    if (!isVisible()) {
+        // The scroll bars take their place only once the list shows, which may cover the row
+        // again; it is made visible once more then.
+        m_nPendingVisibleRow = row;
+        m_bPendingPartialOk = partialOk;
     }
     ApplyPendingLayout();
     const int top = rowViewportPosition(row);

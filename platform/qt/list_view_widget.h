@@ -41,6 +41,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
 
 private:
     void NotifyClick(UINT code, QPoint position);
@@ -62,6 +64,8 @@ private:
     HIMAGELIST m_stateImageList = nullptr;  // identifies the list last set; images are copied
     DWORD m_extendedStyle = 0;
     bool m_doubleClickPending = false;
+    int m_nPendingVisibleRow = -1;  // made visible before the list showed
+    bool m_bPendingPartialOk = false;
 };
 
 }  // namespace platform

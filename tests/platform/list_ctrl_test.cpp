@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTableView>
 #include <QTest>
 #include <cstdio>
@@ -32,7 +33,8 @@ public:
     CImageList m_marks;
     int m_nRows;
     int m_nInitialRow = -1;  // made wholly visible during initialisation
-    int m_nMarkedRow = -1;   // shows the second state image
+    int m_nSecondColumnWidth = 60;
+    int m_nMarkedRow = -1;  // shows the second state image
 
     std::set<int> textRows;
     int imageRequests = 0;
@@ -45,7 +47,7 @@ protected:
     BOOL OnInitDialog() override {
         CDialog::OnInitDialog();
         m_list.InsertColumn(0, "Term", LVCFMT_LEFT, 90);
-        m_list.InsertColumn(1, "Second", LVCFMT_LEFT, 60);
+        m_list.InsertColumn(1, "Second", LVCFMT_LEFT, m_nSecondColumnWidth);
         m_list.SetItemCount(m_nRows);
         if (m_nInitialRow >= 0) {
             m_list.EnsureVisible(m_nInitialRow, FALSE);
@@ -191,7 +193,9 @@ TEST_F(ListCtrlTest, StateImagesComeFromTheOwnerAndAreHitTested) {
 TEST_F(ListCtrlTest, RowMadeVisibleBeforeTheWindowShowsIsInView) {
     ListDialog dialog(1000);
     dialog.m_nInitialRow = 500;
+    dialog.m_nSecondColumnWidth = 1000;  // a horizontal scroll bar comes with the window
     Open(dialog);
+    ASSERT_TRUE(view->horizontalScrollBar()->isVisible());
     const int perPage = dialog.m_list.GetCountPerPage();
     EXPECT_EQ(perPage, view->viewport()->height() / Cell(500).height());
     EXPECT_GE(Cell(500).top(), 0);
@@ -203,6 +207,7 @@ TEST_F(ListCtrlTest, SelectionAndSelectionMark) {
     ListDialog dialog(10);
     Open(dialog);
     CListCtrl& list = dialog.m_list;
+    list.SetFocus();  // taking the focus makes no row the selection mark
     EXPECT_EQ(list.GetSelectionMark(), -1);
     EXPECT_TRUE(list.SetItemState(5, LVIS_SELECTED, LVIS_SELECTED));
     EXPECT_TRUE(list.SetItemState(6, LVIS_SELECTED, LVIS_SELECTED));  // one row at a time

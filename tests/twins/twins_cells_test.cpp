@@ -137,10 +137,7 @@ TEST_F(TwinsCells, ColumnsCarryTheirHeadingsAlignmentsAndWidths) {
         const auto alignment = Qt::Alignment(
             model->data(model->index(0, column.index), Qt::TextAlignmentRole).toInt());
         EXPECT_EQ(alignment & Qt::AlignHorizontal_Mask, column.alignment) << column.heading;
-        // No column gets narrower than the header allows, which leaves "GUID" a little wider.
-        EXPECT_EQ(view->columnWidth(column.index),
-                  std::max(column.width, view->horizontalHeader()->minimumSectionSize()))
-            << column.heading;
+        EXPECT_EQ(view->columnWidth(column.index), column.width) << column.heading;
     }
 }
 
@@ -153,10 +150,9 @@ TEST_F(TwinsCells, OpensOnTheMainWindowsRecordWithNothingSelectedOrMarked) {
     for (int list : {kLeft, kRight}) {
         QTableView* view = List(list);
         EXPECT_EQ(view->model()->rowCount(), 300);
-        // In view; a horizontal scroll bar that appears only once the window shows may cover
-        // part of it.
+        // Wholly in view, below any horizontal scroll bar that came when the window showed.
         const QRect shown = view->visualRect(view->model()->index(249, 0));
-        EXPECT_TRUE(view->viewport()->rect().intersects(shown));
+        EXPECT_TRUE(view->viewport()->rect().contains(shown));
         EXPECT_TRUE(view->selectionModel()->selectedRows().isEmpty());
         EXPECT_EQ(Mark(list, 249), 1);
     }
