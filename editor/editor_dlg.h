@@ -162,6 +162,9 @@ private:
     // Whether text differs from the text that field of the shown record names.
     bool IsChanged(const char* field, const std::string& text);
     bool SetFlagBit(uint8_t bit, bool on);
+    // Writes the shown record (in the mapping at record) back with field set to value and,
+    // when stamp is set, "TIMESTAMP" set to now.
+    bool RewriteShownRecord(const uint8_t* record, CDbfField* field, uint32_t value, bool stamp);
 
     bool HasDictionaryRows() const;
     // The mapped text that field of the dictionary's row names; null when there is none.

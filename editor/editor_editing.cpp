@@ -135,14 +135,21 @@ bool CEditorDlg::SetFlagBit(uint8_t bit, bool on) {
         return false;
     }
     const auto before = static_cast<uint8_t>(flags->GetUInt32(record));
+    return RewriteShownRecord(record, flags, on ? (before | bit) : (before & ~bit), false);
+}
+
+bool CEditorDlg::RewriteShownRecord(const uint8_t* record, CDbfField* field, uint32_t value,
+                                    bool stamp) {
     std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
-    flags->SetUInt32(image.data(), on ? (before | bit) : (before & ~bit));
+    field->SetUInt32(image.data(), value);
+    if (CDbfField* timestamp = stamp ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr) {
+        timestamp->SetUInt32(image.data(), StampNow());
+    }
     return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
 }
 
 bool CEditorDlg::StoreText(const char* field, const char* text, uint32_t length) {
     CDbfField* target = m_pLink != nullptr ? m_pLink->FindField(field) : nullptr;
-    CDbfField* stamp = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr;
     const uint8_t* record = ShownLinkRecord();
     if (record == nullptr || target == nullptr || !m_pLink->GetTextFile().IsValid()) {
         return false;
@@ -153,12 +160,7 @@ bool CEditorDlg::StoreText(const char* field, const char* text, uint32_t length)
     if (added == 0 || (old != 0 && m_pLink->IsTextBlockOffset(old) && !ReleaseTextBlock(old))) {
         return false;
     }
-    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
-    target->SetUInt32(image.data(), added);
-    if (stamp != nullptr) {
-        stamp->SetUInt32(image.data(), StampNow());
-    }
-    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
+    return RewriteShownRecord(record, target, added, true);
 }
 
 uint32_t CEditorDlg::AppendTextBlock(const char* text, uint32_t length) {
@@ -177,7 +179,6 @@ bool CEditorDlg::SaveFlags() {
     CWaitCursor wait;
     const uint8_t* record = ShownLinkRecord();
     CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
-    CDbfField* stamp = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr;
     if (record == nullptr || flags == nullptr) {
         return false;
     }
@@ -188,13 +189,5 @@ bool CEditorDlg::SaveFlags() {
     const auto after = static_cast<uint8_t>(
         (before & ~kTicked) | (m_bTranslated ? layout::kFlagTranslated : 0) |
         (m_bChecked ? layout::kFlagChecked : 0) | (m_bBookmark ? layout::kFlagBookmark : 0));
-    if (after == before) {
-        return true;
-    }
-    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
-    flags->SetUInt32(image.data(), after);
-    if (stamp != nullptr) {
-        stamp->SetUInt32(image.data(), StampNow());
-    }
-    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
+    return after == before || RewriteShownRecord(record, flags, after, true);
 }

@@ -74,18 +74,7 @@ END_MESSAGE_MAP()
 // The dialog font stands in for the templates' bitmap face with Liberation Sans 8 points,
 // whose base units at 96 dots per inch (the offscreen screen's) are 6 by 13 pixels.
 TEST(DialogLayoutTest, DialogUnitsBecomePixelsOfTheDialogFont) {
-    constexpr res::DialogTemplate kMainWindowSize = {.id = 9010,
-                                                     .caption = "",
-                                                     .cx = 600,
-                                                     .cy = 400,
-                                                     .fontFace = "MS Sans Serif",
-                                                     .fontPoints = 8,
-                                                     .style = test_templates::kDialogStyle,
-                                                     .exStyle = 0,
-                                                     .controls = nullptr,
-                                                     .controlCount = 0,
-                                                     .comboItems = nullptr,
-                                                     .comboItemCount = 0};
+    constexpr res::DialogTemplate kMainWindowSize = test_templates::EmptyDialog(9010, "", 600, 400);
     CDialog mainWindow(kMainWindowSize);
     ASSERT_TRUE(mainWindow.Create());
     EXPECT_EQ(QFontInfo(WidgetOf(&mainWindow)->font()).family(), "Liberation Sans");

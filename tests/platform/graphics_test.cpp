@@ -99,18 +99,7 @@ TEST(ImageListTest, BitmapIsCutIntoImagesAndTheMaskColourIsTransparent) {
     EXPECT_EQ(images.Add(&marks, RGB(0, 0, 0)), -1);
 }
 
-constexpr res::DialogTemplate kEmptyDialog = {.id = 9020,
-                                              .caption = "Empty",
-                                              .cx = 60,
-                                              .cy = 40,
-                                              .fontFace = "MS Sans Serif",
-                                              .fontPoints = 8,
-                                              .style = test_templates::kDialogStyle,
-                                              .exStyle = 0,
-                                              .controls = nullptr,
-                                              .controlCount = 0,
-                                              .comboItems = nullptr,
-                                              .comboItemCount = 0};
+constexpr res::DialogTemplate kEmptyDialog = test_templates::EmptyDialog(9020, "Empty", 60, 40);
 
 // Paints the program icon in the top-left corner, as a minimised dialog paints itself.
 class IconDialog : public CDialog {

@@ -70,4 +70,20 @@ inline constexpr res::DialogTemplate kSample = SampleDialog(kDialogStyle | res::
 // Not shown until asked to.
 inline constexpr res::DialogTemplate kHiddenSample = SampleDialog(kDialogStyle);
 
+// A dialog without controls, of the given size in dialog units.
+constexpr res::DialogTemplate EmptyDialog(int id, const char* caption, short cx, short cy) {
+    return {.id = id,
+            .caption = caption,
+            .cx = cx,
+            .cy = cy,
+            .fontFace = "MS Sans Serif",
+            .fontPoints = 8,
+            .style = kDialogStyle,
+            .exStyle = 0,
+            .controls = nullptr,
+            .controlCount = 0,
+            .comboItems = nullptr,
+            .comboItemCount = 0};
+}
+
 }  // namespace test_templates
