@@ -9,7 +9,7 @@
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_catalog.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
 #include "platform/beep.h"
 #include "platform/wait_cursor.h"

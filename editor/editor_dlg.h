@@ -22,7 +22,7 @@
 #include <cstdint>
 #include <string>
 
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "platform/combo_box.h"
 #include "platform/dialog.h"
 #include "platform/edit.h"

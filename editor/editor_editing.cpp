@@ -11,7 +11,7 @@
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_table.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
 #include "platform/wait_cursor.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "dbf/dbf_catalog.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
 #include "platform/beep.h"
 #include "platform/data_exchange.h"

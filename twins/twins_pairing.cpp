@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
 #include "twins/twins_dlg.h"
 

@@ -15,7 +15,7 @@
 #include "editor/editor_dlg.h"
 #include "platform/test_seams.h"
 #include "res/resource.h"
-#include "tests/editor/test_database.h"
+#include "tests/support/test_database.h"
 
 class EditorWindowFixture : public testing::Test {
 protected:

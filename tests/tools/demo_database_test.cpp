@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "dbf/dbf_catalog.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tests/support/temp_dir.h"
 #include "tools/norvexdb-demo/builtin_texts.h"
 #include "tools/norvexdb-demo/synthetic_text_set.h"

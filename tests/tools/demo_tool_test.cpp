@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tests/support/temp_dir.h"
 #include "tests/tools/dictd_files.h"
 #include "tests/tools/mo_image.h"

@@ -10,7 +10,7 @@
 #include <QTableView>
 #include <string>
 
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tests/editor/editor_window_fixture.h"
 #include "twins/twins_dlg.h"
 

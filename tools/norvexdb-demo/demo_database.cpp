@@ -4,7 +4,7 @@
 #include <cstring>
 #include <filesystem>
 
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tools/norvexdb-demo/table_set_builder.h"
 
 DemoDatabase::DemoDatabase(std::string folder) : m_strFolder(std::move(folder)) {}

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tools/norvexdb-demo/builtin_texts.h"
 #include "tools/norvexdb-demo/demo_database.h"
 #include "tools/norvexdb-demo/dictd_dictionary.h"

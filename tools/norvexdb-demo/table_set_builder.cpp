@@ -8,7 +8,7 @@
 #include <unordered_set>
 
 #include "codepage/cp1251.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 
 #include <gtest/gtest.h>
 

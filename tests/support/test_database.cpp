@@ -1,4 +1,4 @@
-#include "tests/editor/test_database.h"
+#include "tests/support/test_database.h"
 
 #include <stdexcept>
 

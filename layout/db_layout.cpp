@@ -1,4 +1,4 @@
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "editor/db_layout.h"
+#include "layout/db_layout.h"
 #include "tests/support/temp_dir.h"
 
 // One Link record with its English source text (the English record of the same number).
