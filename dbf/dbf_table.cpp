@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_date.h"
@@ -190,22 +191,45 @@ bool CDbfTable::Close() {
     if (!m_bOpen) {
         return true;
     }
-    if (m_nMode == modeMapWrite) {
-        StampHeaderDate();
-        std::memcpy(m_pData, m_Header, std::min(kHeaderSize, m_nDataLength));
-    } else if (m_nMode == modeFile) {
-        StampHeaderDate();
-        // Close cannot fail: a header that cannot be written leaves the file's own.
-        if (FileSeekToBegin(m_hFile) == 0) {
-            FileWrite(m_hFile, m_Header, kHeaderSize);
-        }
-    }
+    // Close cannot fail: a header that cannot be written leaves the file's own.
+    WriteHeader();
     if (m_nTextMode == modeMapWrite) {
-        std::memcpy(m_pTextData, m_TextHeader, kTextHeaderSize);
+        FileWriteAt(m_pTextMap->GetHandle(), m_TextHeader, kTextHeaderSize, 0);
     }
     ReleaseFiles();
     DestroyFields();
     m_bOpen = false;
+    return true;
+}
+
+bool CDbfTable::WriteHeader() {
+    if (m_nMode != modeMapWrite && m_nMode != modeFile) {
+        return false;
+    }
+    StampHeaderDate();
+    // A mapped file shorter than a header keeps its length: only the bytes it has are written.
+    const uint32_t length =
+        m_nMode == modeFile ? kHeaderSize : std::min(kHeaderSize, m_nDataLength);
+    return FileWriteAt(GetTableFile(), m_Header, length, 0);
+}
+
+FileHandle CDbfTable::GetTableFile() const {
+    return m_pMap ? m_pMap->GetHandle() : m_hFile;
+}
+
+bool CDbfTable::FlushTableFile() {
+    return (m_nMode == modeMapWrite || m_nMode == modeFile) && FileFlush(GetTableFile());
+}
+
+bool CDbfTable::FlushTextStore() {
+    return FileFlush(m_pTextMap ? m_pTextMap->GetHandle() : m_hTextFile);
+}
+
+bool CDbfTable::TruncateTextStore(uint32_t size) {
+    if (m_nTextMode != modeFile || !FileTruncate(m_hTextFile, size)) {
+        return false;
+    }
+    m_nTextFileSize = size;
     return true;
 }
 
@@ -286,8 +310,7 @@ bool CDbfTable::WriteRecord(uint32_t record, const void* data) {
     if (start + GetRecordLength() > m_nDataLength) {
         return false;
     }
-    std::memcpy(m_pData + start, data, GetRecordLength());
-    return true;
+    return FileWriteAt(GetTableFile(), data, GetRecordLength(), start);
 }
 
 CDbfField* CDbfTable::FindField(const char* name) const {
@@ -351,18 +374,28 @@ uint32_t CDbfTable::AppendText(const char* text, uint32_t length) {
         return 0;
     }
     const uint32_t position = (size + 7) / 8 * 8;
-    static constexpr uint8_t kPadding[8] = {};
-    uint8_t lengthWord[4];
-    StoreU32(lengthWord, length);
-    const bool written = FileWrite(m_hTextFile, kPadding, position - size) &&
-                         FileWrite(m_hTextFile, lengthWord, sizeof lengthWord) &&
-                         FileWrite(m_hTextFile, text, length);
+    if (uint64_t{position} + 4 + length > kFileSeekFailed) {
+        return 0;
+    }
+    // The padding, the length word and the text go out in one write.
+    std::vector<uint8_t> block(position - size + 4 + uint64_t{length});
+    StoreU32(block.data() + (position - size), length);
+    if (length != 0) {
+        std::memcpy(block.data() + (position - size) + 4, text, length);
+    }
+    const bool written = FileWrite(m_hTextFile, block.data(), static_cast<uint32_t>(block.size()));
     m_nTextFileSize = FileGetSize(m_hTextFile);
     return written ? position : 0;
 }
 
+bool CDbfTable::IsWholeTextBlock(uint32_t offset) const {
+    uint8_t lengthWord[4];
+    return IsTextBlockOffset(offset) && FileReadAt(m_hTextFile, lengthWord, 4, offset) &&
+           uint64_t{offset} + 4 + LoadU32(lengthWord) <= m_nTextFileSize;
+}
+
 bool CDbfTable::ReleaseText(uint32_t offset) {
-    if (!IsTextBlockOffset(offset)) {
+    if (!IsWholeTextBlock(offset)) {
         return false;
     }
     uint8_t header[kTextHeaderSize];

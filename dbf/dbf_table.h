@@ -26,7 +26,13 @@
 // record (24-27); a text store mapped read-write gets its 8-byte header back. A modeMapRead
 // table is never written. Close cannot fail.
 //
-// Failures are reported by the results only (false, null, 0).
+// Every write goes through the file's handle (FileWriteAt, FileWrite), never through a
+// mapping: a mapped table shows what was written at once, since a file has one page cache,
+// and a failed write is seen. Nothing is made durable until FlushTableFile or FlushTextStore.
+//
+// Failures are reported by the results only (false, null, 0), with errno telling why a write,
+// flush or truncation failed. The program is single-threaded; a table is not reentrant (its
+// fields decode into shared buffers, its text store handle has one position).
 #pragma once
 
 #include <cstdint>
@@ -75,9 +81,22 @@ public:
     // the current record. The bytes must not be written through: change a copy and
     // WriteRecord it.
     const uint8_t* GetRecord(uint32_t record);
-    // Copies record-length bytes over record n of a modeMapWrite table; the current record is
-    // unchanged. False, writing nothing, in any other mode or for a record that does not exist.
+    // Writes record-length bytes over record n of a modeMapWrite table; the current record is
+    // unchanged. False, writing nothing, in any other mode or for a record that does not exist;
+    // false also when the write fails.
     bool WriteRecord(uint32_t record, const void* data);
+    // Writes the header back over bytes 0-31 of a table opened for writing, stamped with
+    // today's date, as Close does; false in the other modes or when the write fails.
+    bool WriteHeader();
+    // The table file's handle (mapped modes: the mapping's), else an invalid one. Owned by the
+    // table.
+    FileHandle GetTableFile() const;
+    const std::string& GetPath() const { return m_strPath; }
+    const std::string& GetTextPath() const { return m_strTextPath; }
+    // Make what was written durable (fdatasync); false for a file not open for writing or a
+    // failed flush.
+    bool FlushTableFile();
+    bool FlushTextStore();
 
     uint32_t GetFieldCount() const { return GetCount(); }
     CDbfField* GetField(uint32_t index) const { return static_cast<CDbfField*>(GetAt(index)); }
@@ -107,17 +126,23 @@ public:
     // Whether offset may name a block of the modeFile store: not 0, a multiple of 8 and
     // below the known store size.
     bool IsTextBlockOffset(uint32_t offset) const;
+    // Whether offset names a whole block of the modeFile store: IsTextBlockOffset, and the
+    // block's length word does not run past the known store size (what ReadText accepts).
+    bool IsWholeTextBlock(uint32_t offset) const;
     // Appends a block of length bytes of text (a text with its terminating zero, or length 0
     // for an empty text) at the end of a modeFile store, after zero padding up to the next
-    // multiple of 8, and returns the block's offset. 0 when the store is not open as a file or
-    // any seek or write fails: the store may then hold a partial block past its old end that
-    // no record names. The known store size follows the file.
+    // multiple of 8, in one write, and returns the block's offset. 0 when the store is not
+    // open as a file or the seek or write fails: the store may then hold a partial block past
+    // its old end that no record names. The known store size follows the file.
     uint32_t AppendText(const char* text, uint32_t length);
     // Pushes the block at offset onto the released-block chain of a modeFile store: the block's
-    // first four data bytes receive the chain head (header word 1), and the header's word 1
-    // becomes offset. Refuses an offset that ReadText would refuse; a failed step ends the
-    // release with false, steps already done staying done.
+    // first four data bytes (offset + 4 to + 7) receive the chain head (header word 1, bytes
+    // 4-7), and the header's word 1 becomes offset; for a last block shorter than 4 bytes the
+    // store grows by up to 4 bytes. Refuses an offset that ReadText would refuse; a failed step
+    // ends the release with false, steps already done staying done.
     bool ReleaseText(uint32_t offset);
+    // Cuts a modeFile store back to size bytes and makes that the known size (undoing appends).
+    bool TruncateTextStore(uint32_t size);
 
     int GetMode() const { return m_nMode; }
     int GetTextMode() const { return m_nTextMode; }

@@ -7,6 +7,9 @@
 //
 // Sharing: the handle from FileOpen takes no advisory lock, so other processes may read and
 // write the file at the same time (the engine always asks for both kinds of sharing).
+//
+// Opening, closing, writing, flushing and truncating go through FileSystem::Current(), so a
+// test can record or fail them; errno tells why a call failed.
 #pragma once
 
 #include <cstdint>
@@ -37,6 +40,16 @@ bool FileRead(FileHandle handle, void* buffer, uint32_t count);
 
 // True only when exactly count bytes were written at the current position.
 bool FileWrite(FileHandle handle, const void* buffer, uint32_t count);
+
+// The same at a given position, leaving the handle's position alone.
+bool FileReadAt(FileHandle handle, void* buffer, uint32_t count, uint64_t position);
+bool FileWriteAt(FileHandle handle, const void* buffer, uint32_t count, uint64_t position);
+
+// Makes the file's data and size durable (fdatasync); false on failure.
+bool FileFlush(FileHandle handle);
+
+// Cuts the file to size bytes (or extends it with zero bytes); false on failure.
+bool FileTruncate(FileHandle handle, uint64_t size);
 
 // The low 32 bits of the file's size; 0 for an invalid handle.
 uint32_t FileGetSize(FileHandle handle);

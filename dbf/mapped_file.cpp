@@ -4,21 +4,7 @@
 #include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
-#include <unistd.h>
-#include <cerrno>
-
-namespace {
-
-int OpenDescriptor(const char* path, bool writable) {
-    const int flags = writable ? (O_RDWR | O_CREAT) : O_RDONLY;
-    int fd;
-    do {
-        fd = ::open(path, flags | O_CLOEXEC, 0666);
-    } while (fd < 0 && errno == EINTR);
-    return fd;
-}
-
-}  // namespace
+#include "dbf/file_system.h"
 
 CMappedFile::~CMappedFile() {
     Close();
@@ -39,7 +25,7 @@ bool CMappedFile::Open(const char* path, bool writable) {
     if (path == nullptr || *path == '\0') {
         return false;
     }
-    const int fd = OpenDescriptor(path, writable);
+    const int fd = FileSystem::Current().Open(path, writable ? (O_RDWR | O_CREAT) : O_RDONLY, 0666);
     if (fd < 0) {
         return false;
     }
@@ -53,7 +39,7 @@ bool CMappedFile::Open(const char* path, bool writable) {
                                    writable ? (PROT_READ | PROT_WRITE) : PROT_READ, MAP_SHARED, fd,
                                    0)) != MAP_FAILED;
     if (!ok) {
-        ::close(fd);
+        FileSystem::Current().Close(fd);
         return false;
     }
     m_hFile = fd;
@@ -76,7 +62,7 @@ bool CMappedFile::Close() {
     if (m_hFile >= 0) {
         const int fd = m_hFile;
         m_hFile = -1;
-        if (::close(fd) != 0) {
+        if (FileSystem::Current().Close(fd) != 0) {
             return false;
         }
     }

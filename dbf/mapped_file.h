@@ -12,6 +12,8 @@
 
 #include <cstdint>
 
+#include "dbf/file_io.h"
+
 class CMappedFile {
 public:
     CMappedFile() = default;
@@ -34,6 +36,9 @@ public:
     uint8_t* GetData() const { return m_bOpen ? m_pView : nullptr; }
     // The low 32 bits of the mapped size while open, else 0.
     uint32_t GetLength() const { return m_bOpen ? static_cast<uint32_t>(m_nSize) : 0; }
+    // The mapped file's handle while open, else an invalid one. Writes through it reach the
+    // view too (one page cache); the object keeps ownership.
+    FileHandle GetHandle() const { return FileHandle{m_bOpen ? m_hFile : -1}; }
 
 private:
     bool Open(const char* path, bool writable);

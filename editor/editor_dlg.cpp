@@ -7,6 +7,7 @@
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
+#include "layout/link_writes.h"
 #include "platform/beep.h"
 #include "platform/data_exchange.h"
 #include "platform/menu.h"
@@ -20,7 +21,6 @@
 
 namespace {
 
-constexpr const char* kProgramTitle = "NorvexDB Editor";
 constexpr const char* kNotImplemented = "Haven't yet implemented !";
 constexpr const char* kExitItem = "E&xit\tX";
 constexpr int kTextFontHeight = 18;
@@ -214,9 +214,11 @@ LRESULT CEditorDlg::OnTrayIconMessage(WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
+// A save that failed keeps the window open, with the typing in its controls.
 void CEditorDlg::OnCancel() {
-    CheckForChanges();
-    CDialog::OnCancel();
+    if (CheckForChanges()) {
+        CDialog::OnCancel();
+    }
 }
 
 void CEditorDlg::OnDestroy() {
@@ -232,7 +234,9 @@ void CEditorDlg::ReleaseResources() {
     delete m_pTray;
     m_pTray = nullptr;
     m_fontText.DeleteObject();
-    // The catalog closes every table still open, the last opened first.
+    // The headers of the read-write tables are written back together, as one change; then
+    // the catalog closes every table still open, the last opened first.
+    Saved(layout::WriteHeaders({m_pRussian, m_pLink, m_pMapper}));
     delete m_pCatalog;
     m_pCatalog = nullptr;
     m_pDictionary = m_pEnglish = m_pRussian = m_pLink = m_pMapper = nullptr;

@@ -30,12 +30,16 @@
 #include "platform/list_ctrl.h"
 
 class CDbfCatalog;
-class CDbfField;
 class CDbfTable;
 class CSystemTray;
+namespace layout {
+struct WriteError;
+}
 
 // The tray icon's callback message.
 inline constexpr UINT WM_TRAYICON = WM_APP + 10;
+// The caption of the window and of its own message boxes.
+inline constexpr const char* kProgramTitle = "NorvexDB Editor";
 
 class CEditorDlg : public CDialog {
 public:
@@ -55,16 +59,22 @@ public:
     void ShowRecord();
 
     // Editing and saving: each returns true when nothing needed saving or the save succeeded.
-    void CheckForChanges();
+    // A save that fails tells the translator what failed and leaves the files as they were;
+    // the typed texts stay in the controls. CheckForChanges is false when the translator
+    // answered Yes and the save failed: the caller then stays on the record.
+    bool CheckForChanges();
     bool SaveComment();
     bool SaveTranslation();
     bool SaveFlags();
     bool SetCommentFlag(bool on);
     bool SetTranslationFlag(bool on);
     // Stores length bytes of text as a new block of the Link text store and points the named
-    // field of the shown record at it, with a new time stamp.
+    // field of the shown record at it, with a new time stamp and the field's "has text" bit,
+    // as one change.
     bool StoreText(const char* field, const char* text, uint32_t length);
-    // The new block's offset, 0 when it could not be written.
+    // The engine's append and release on the Link text store, each on its own and not made
+    // durable (StoreText makes both within its change): the new block's offset, 0 when it
+    // could not be written; whether the block was released.
     uint32_t AppendTextBlock(const char* text, uint32_t length);
     bool ReleaseTextBlock(uint32_t offset);
 
@@ -159,12 +169,14 @@ private:
 
     // The shown Link record in the mapping, or null when there is none.
     const uint8_t* ShownLinkRecord();
-    // Whether text differs from the text that field of the shown record names.
+    // Whether text differs from the text that field of the shown record names (line ends
+    // aside).
     bool IsChanged(const char* field, const std::string& text);
-    bool SetFlagBit(uint8_t bit, bool on);
-    // Writes the shown record (in the mapping at record) back with field set to value and,
-    // when stamp is set, "TIMESTAMP" set to now.
-    bool RewriteShownRecord(const uint8_t* record, CDbfField* field, uint32_t value, bool stamp);
+    // The check states of the "FLAGS" byte flags.
+    void ShowFlags(uint8_t flags);
+    // Whether a change went through; a failed one (not a refusal) is told in a message box
+    // with the file and the system's error.
+    bool Saved(const layout::WriteError& error);
 
     bool HasDictionaryRows() const;
     // The mapped text that field of the dictionary's row names; null when there is none.

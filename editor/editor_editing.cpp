@@ -1,18 +1,17 @@
-// Editing and saving the shown record's translation, comment and state bits.
-//
-// A changed text is appended to the Link text store as a new block; the record is then
-// pointed at it (with a new time stamp) and the block it named before is chained as released.
-// The append comes before the release, so a failure on the way leaves the record naming its
-// old, intact text; on success the store ends up byte for byte as if the release had come
-// first, since a released block only ever extends the store up to the next multiple of 8.
+// Editing and saving the shown record's translation, comment and state bits. The rules of
+// storing a text and setting the flags live in the database layout (layout/link_writes.h);
+// each save there is one all-or-nothing, durable change. This window decides when to ask and
+// what to save, and tells the translator when a save failed: the files are then as they were
+// before, and the typed text stays in its control so that it can be saved again.
 #include <ctime>
 #include <string>
-#include <vector>
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_table.h"
-#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "layout/db_layout.h"
+#include "layout/link_record.h"
+#include "layout/link_writes.h"
 #include "platform/wait_cursor.h"
 
 namespace {
@@ -27,30 +26,16 @@ const std::string kCommentChanged = cp1251::FromUtf8Literal(
 const std::string kTranslationChanged = cp1251::FromUtf8Literal(
     "Перевод текста был изменен.\nСохранить изменения?\n\n"
     "При ответе 'No', все измения будут утеряны.");
+const std::string kSaveFailed = cp1251::FromUtf8Literal("Изменения не сохранены.\n\n");
+const std::string kTypingKept = cp1251::FromUtf8Literal(
+    "\n\nБаза данных осталась такой, какой была до сохранения. Введенный текст остался в "
+    "окне: устраните причину (например, освободите место на диске) и сохраните снова.");
+const std::string kUndoPending = cp1251::FromUtf8Literal(
+    "\n\nБазу данных не удалось сразу вернуть в прежнее состояние; это будет сделано при "
+    "следующем запуске программы. Закройте программу.");
 
 uint32_t StampNow() {
     return layout::MakeTimestamp(std::time(nullptr));
-}
-
-// The stored length of a text: its bytes and the terminating zero, or 0 for an empty text.
-uint32_t StoredLength(const std::string& text) {
-    return text.empty() ? 0 : static_cast<uint32_t>(text.size() + 1);
-}
-
-// The text with "\r\n" and "\r" made "\n". A multi-line control gives every line end back
-// as "\n", so a translation stored with other line ends (a database written on another
-// system) must not count as changed when nobody changed it.
-std::string WithNewlines(const std::string& text) {
-    std::string result;
-    result.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != '\r') {
-            result += text[i];
-        } else if (i + 1 == text.size() || text[i + 1] != '\n') {
-            result += '\n';
-        }
-    }
-    return result;
 }
 
 }  // namespace
@@ -68,43 +53,40 @@ bool CEditorDlg::IsChanged(const char* field, const std::string& text) {
     if (ShownLinkRecord() == nullptr) {
         return false;
     }
-    const std::string stored =
-        layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field);
-    return WithNewlines(text) != WithNewlines(stored);
+    return !layout::SameText(
+        text, layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field));
 }
 
-void CEditorDlg::CheckForChanges() {
+bool CEditorDlg::CheckForChanges() {
     UpdateData(TRUE);
     const bool translationChanged = IsChanged(layout::kLinkText, m_strRussian);
     const bool commentChanged = IsChanged(layout::kLinkComment, m_strComment);
     if (!translationChanged && !commentChanged) {
-        return;
+        return true;
     }
     const std::string& question = translationChanged && commentChanged ? kBothChanged
                                   : commentChanged                     ? kCommentChanged
                                                                        : kTranslationChanged;
-    if (MessageBox(question.c_str(), kLastChance.c_str(), MB_YESNO | MB_ICONERROR) == IDYES) {
-        SaveComment();
+    if (MessageBox(question.c_str(), kLastChance.c_str(), MB_YESNO | MB_ICONERROR) != IDYES) {
+        return true;
+    }
+    return SaveComment() && SaveTranslation();
+}
+
+void CEditorDlg::OnUpdate() {
+    if (SaveComment()) {
         SaveTranslation();
     }
 }
 
-void CEditorDlg::OnUpdate() {
-    SaveComment();
-    SaveTranslation();
-}
-
-// Each save sets its state bit only once the text is stored, so a failed save leaves the bit
-// describing the text the record still names.
 bool CEditorDlg::SaveComment() {
     CWaitCursor wait;
     UpdateData(TRUE);
     if (!IsChanged(layout::kLinkComment, m_strComment)) {
         return true;
     }
-    const uint32_t length = StoredLength(m_strComment);
-    return StoreText(layout::kLinkComment, m_strComment.c_str(), length) &&
-           SetCommentFlag(length != 0);
+    return StoreText(layout::kLinkComment, m_strComment.c_str(),
+                     layout::StoredLength(m_strComment));
 }
 
 bool CEditorDlg::SaveTranslation() {
@@ -113,54 +95,29 @@ bool CEditorDlg::SaveTranslation() {
     if (!IsChanged(layout::kLinkText, m_strRussian)) {
         return true;
     }
-    const uint32_t length = StoredLength(m_strRussian);
-    return StoreText(layout::kLinkText, m_strRussian.c_str(), length) &&
-           SetTranslationFlag(length != 0);
+    return StoreText(layout::kLinkText, m_strRussian.c_str(), layout::StoredLength(m_strRussian));
 }
 
 bool CEditorDlg::SetCommentFlag(bool on) {
     CWaitCursor wait;
-    return SetFlagBit(layout::kFlagHasComment, on);
+    return ShownLinkRecord() != nullptr &&
+           Saved(layout::SetFlagBits(*m_pLink, static_cast<uint32_t>(m_nCurrent),
+                                     layout::kFlagHasComment, on));
 }
 
 bool CEditorDlg::SetTranslationFlag(bool on) {
     CWaitCursor wait;
-    return SetFlagBit(layout::kFlagHasTranslation, on);
+    return ShownLinkRecord() != nullptr &&
+           Saved(layout::SetFlagBits(*m_pLink, static_cast<uint32_t>(m_nCurrent),
+                                     layout::kFlagHasTranslation, on));
 }
 
-bool CEditorDlg::SetFlagBit(uint8_t bit, bool on) {
-    const uint8_t* record = ShownLinkRecord();
-    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
-    if (record == nullptr || flags == nullptr) {
-        return false;
-    }
-    const auto before = static_cast<uint8_t>(flags->GetUInt32(record));
-    return RewriteShownRecord(record, flags, on ? (before | bit) : (before & ~bit), false);
-}
-
-bool CEditorDlg::RewriteShownRecord(const uint8_t* record, CDbfField* field, uint32_t value,
-                                    bool stamp) {
-    std::vector<uint8_t> image(record, record + m_pLink->GetRecordLength());
-    field->SetUInt32(image.data(), value);
-    if (CDbfField* timestamp = stamp ? m_pLink->FindField(layout::kLinkTimestamp) : nullptr) {
-        timestamp->SetUInt32(image.data(), StampNow());
-    }
-    return m_pLink->WriteRecord(static_cast<uint32_t>(m_nCurrent), image.data());
-}
-
+// The text's "has comment" or "has translation" bit is written with it, in the same record
+// write, so the bit always describes the text the record names.
 bool CEditorDlg::StoreText(const char* field, const char* text, uint32_t length) {
-    CDbfField* target = m_pLink != nullptr ? m_pLink->FindField(field) : nullptr;
-    const uint8_t* record = ShownLinkRecord();
-    if (record == nullptr || target == nullptr || !m_pLink->GetTextFile().IsValid()) {
-        return false;
-    }
-    const uint32_t old = target->GetUInt32(record);
-    const uint32_t added = AppendTextBlock(text, length);
-    // An old offset that names no block of the store (a damaged record) has nothing to release.
-    if (added == 0 || (old != 0 && m_pLink->IsTextBlockOffset(old) && !ReleaseTextBlock(old))) {
-        return false;
-    }
-    return RewriteShownRecord(record, target, added, true);
+    return ShownLinkRecord() != nullptr &&
+           Saved(layout::StoreText(*m_pLink, static_cast<uint32_t>(m_nCurrent), field, text, length,
+                                   StampNow()));
 }
 
 uint32_t CEditorDlg::AppendTextBlock(const char* text, uint32_t length) {
@@ -177,17 +134,29 @@ void CEditorDlg::OnFlagClicked() {
 
 bool CEditorDlg::SaveFlags() {
     CWaitCursor wait;
-    const uint8_t* record = ShownLinkRecord();
-    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
-    if (record == nullptr || flags == nullptr) {
+    if (ShownLinkRecord() == nullptr) {
         return false;
     }
-    const auto before = static_cast<uint8_t>(flags->GetUInt32(record));
     UpdateData(TRUE);
-    constexpr uint8_t kTicked =
-        layout::kFlagTranslated | layout::kFlagChecked | layout::kFlagBookmark;
-    const auto after = static_cast<uint8_t>(
-        (before & ~kTicked) | (m_bTranslated ? layout::kFlagTranslated : 0) |
-        (m_bChecked ? layout::kFlagChecked : 0) | (m_bBookmark ? layout::kFlagBookmark : 0));
-    return after == before || RewriteShownRecord(record, flags, after, true);
+    const auto state = static_cast<uint8_t>((m_bTranslated ? layout::kFlagTranslated : 0) |
+                                            (m_bChecked ? layout::kFlagChecked : 0) |
+                                            (m_bBookmark ? layout::kFlagBookmark : 0));
+    if (Saved(layout::SetStateFlags(*m_pLink, static_cast<uint32_t>(m_nCurrent), state,
+                                    StampNow()))) {
+        return true;
+    }
+    // The boxes show the state the record still holds.
+    ShowFlags(static_cast<uint8_t>(
+        layout::ReadFieldUInt32(m_pLink, static_cast<uint32_t>(m_nCurrent), layout::kLinkFlags)));
+    UpdateData(FALSE);
+    return false;
+}
+
+bool CEditorDlg::Saved(const layout::WriteError& error) {
+    if (error && !error.refused) {
+        const std::string text =
+            kSaveFailed + error.Describe() + (error.undoPending ? kUndoPending : kTypingKept);
+        MessageBox(text.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+    }
+    return !error;
 }

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "dbf/dbf_catalog.h"
-#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "layout/db_layout.h"
+#include "layout/link_record.h"
+#include "layout/link_writes.h"
 #include "platform/beep.h"
 #include "platform/data_exchange.h"
 #include "platform/wait_cursor.h"
@@ -67,34 +69,37 @@ void CEditorDlg::SetTableSetPaths(const layout::TableSet& set) {
 }
 
 void CEditorDlg::OpenTableSet() {
-    if (m_pCatalog == nullptr) {
+    if (m_pCatalog == nullptr || m_nTableSet < 0 || m_nTableSet >= layout::kTableSetCount) {
         return;
     }
     CWaitCursor wait;
+    const layout::TableSet& set = layout::kTableSets[m_nTableSet];
+    // The headers of the set going away are written back together, as one change.
+    Saved(layout::WriteHeaders({m_pRussian, m_pLink, m_pMapper}));
     // Each old table is closed just before the new one of its role opens; a failure leaves
     // the old tables of the later roles open.
     auto reopen = [this](CDbfTable*& table, const std::string& name, const std::string& path,
-                         const std::string& textPath, int mode, int textMode) {
+                         const std::string& textPath, const layout::TableSpec& spec) {
         if (table != nullptr) {
             m_pCatalog->CloseTable(table);
         }
-        table = m_pCatalog->OpenTable(name.c_str(), path.c_str(), textPath.c_str(), mode, textMode);
+        table = m_pCatalog->OpenTable(name.c_str(), path.c_str(), textPath.c_str(), spec.mode,
+                                      spec.textMode);
         return table != nullptr;
     };
-    if (!reopen(m_pEnglish, m_strEnglishName, m_strEnglishDbf, m_strEnglishDbv, modeMapRead,
-                modeMapRead)) {
+    if (!reopen(m_pEnglish, m_strEnglishName, m_strEnglishDbf, m_strEnglishDbv, set.english)) {
         return;
     }
-    if (!reopen(m_pRussian, m_strRussianName, m_strRussianDbf, "", modeMapWrite, modeNone)) {
+    if (!reopen(m_pRussian, m_strRussianName, m_strRussianDbf, "", set.russian)) {
         m_pCatalog->CloseTable(m_pEnglish);
         return;
     }
-    if (!reopen(m_pLink, m_strLinkName, m_strLinkDbf, m_strLinkDbv, modeMapWrite, modeFile)) {
+    if (!reopen(m_pLink, m_strLinkName, m_strLinkDbf, m_strLinkDbv, set.link)) {
         m_pCatalog->CloseTable(m_pEnglish);
         m_pCatalog->CloseTable(m_pRussian);
         return;
     }
-    if (!reopen(m_pMapper, m_strMapperName, m_strMapperDbf, "", modeMapWrite, modeNone)) {
+    if (!reopen(m_pMapper, m_strMapperName, m_strMapperDbf, "", set.mapper)) {
         m_pCatalog->CloseTable(m_pEnglish);
         m_pCatalog->CloseTable(m_pRussian);
         m_pCatalog->CloseTable(m_pLink);
@@ -121,33 +126,26 @@ void CEditorDlg::SetPositionText() {
 
 void CEditorDlg::ShowRecord() {
     const int n = m_nCurrent;
-    CDbfField* recordNum =
-        m_pLink != nullptr ? m_pLink->FindField(layout::kLinkRecordNum) : nullptr;
-    CDbfField* linkTo = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkLinkTo) : nullptr;
-    CDbfField* block = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkBlock) : nullptr;
-    CDbfField* flags = m_pLink != nullptr ? m_pLink->FindField(layout::kLinkFlags) : nullptr;
-    const uint8_t* record =
-        IsTableSetOpen() && n >= 1 ? m_pLink->GetRecord(static_cast<uint32_t>(n)) : nullptr;
-    if (record == nullptr) {
+    layout::LinkRecordView view;
+    if (!IsTableSetOpen() || n < 1 ||
+        !layout::ReadLinkRecord(m_pEnglish, m_pLink, static_cast<uint32_t>(n), view)) {
         ClearRecord();
         return;
     }
-    const uint32_t source = recordNum != nullptr ? recordNum->GetUInt32(record) : 0;
-    const uint32_t target = linkTo != nullptr ? linkTo->GetUInt32(record) : 0;
-    const uint32_t blockNumber = block != nullptr ? block->GetUInt32(record) : 0;
-    const uint8_t state = flags != nullptr ? static_cast<uint8_t>(flags->GetUInt32(record)) : 0;
-
-    m_strBlock = std::to_string(static_cast<int>(blockNumber) + 1);
+    m_strBlock = std::to_string(static_cast<int>(view.block) + 1);
     SetPositionText();
     m_strGoTo = std::to_string(n);
-    m_pLink->SetCurrentRecord(static_cast<uint32_t>(n));
-    m_strRussian = layout::ReadStoredText(m_pLink, target, layout::kLinkText);
-    m_strComment = layout::ReadStoredText(m_pLink, target, layout::kLinkComment);
-    m_bChecked = (state & layout::kFlagChecked) != 0;
-    m_bTranslated = (state & layout::kFlagTranslated) != 0;
-    m_bBookmark = (state & layout::kFlagBookmark) != 0;
-    m_strEnglish = layout::ReadMappedText(m_pEnglish, source, layout::kEnglishText);
+    m_strRussian = view.russian;
+    m_strComment = view.comment;
+    ShowFlags(view.flags);
+    m_strEnglish = view.english;
     UpdateData(FALSE);
+}
+
+void CEditorDlg::ShowFlags(uint8_t flags) {
+    m_bChecked = (flags & layout::kFlagChecked) != 0;
+    m_bTranslated = (flags & layout::kFlagTranslated) != 0;
+    m_bBookmark = (flags & layout::kFlagBookmark) != 0;
 }
 
 void CEditorDlg::ClearRecord() {
@@ -176,7 +174,9 @@ void CEditorDlg::ClampCurrentWithBeep() {
 }
 
 void CEditorDlg::MoveTo(int record, bool clamp) {
-    CheckForChanges();
+    if (!CheckForChanges()) {
+        return;
+    }
     m_nCurrent = record;
     if (clamp) {
         ClampCurrentWithBeep();
@@ -215,7 +215,9 @@ void CEditorDlg::OnGo() {
         Beep();
         return;
     }
-    CheckForChanges();
+    if (!CheckForChanges()) {
+        return;
+    }
     m_nCurrent = wanted;
     ClampCurrentWithBeep();
     m_strGoTo = std::to_string(m_nCurrent);

@@ -1,5 +1,6 @@
 // The translation database's layout: its tables, their files and open modes, the fields the
-// program addresses by name, the "FLAGS" bits and the "TIMESTAMP" encoding.
+// program addresses by name, the "FLAGS" bits and the "TIMESTAMP" encoding. What each table
+// and field means is in docs/database-layout.md.
 //
 // Paths are relative to the process's current directory and use '/'. The database is the
 // folder DB/: the technical dictionary and three table sets (M, U, V) of four tables each,
@@ -103,27 +104,5 @@ struct DateTime {
     int year, month, day, hour, minute, second;
 };
 DateTime DecodeTimestamp(uint32_t stamp);
-
-// The 32-bit value of an integer field of a record; 0 when the field or record is missing.
-uint32_t ReadFieldUInt32(CDbfTable* table, uint32_t record, const char* field);
-// The text that an offset field of a record names in a text store read through the file
-// (the Link store); empty for offset 0, a refused offset or an unreadable block. Fetches the
-// record, which becomes the table's current record.
-std::string ReadStoredText(CDbfTable* table, uint32_t record, const char* field);
-// The text that an offset field of a record names in a mapped text store (English store,
-// dictionary), read in place through the bounded accessor; empty when it lies outside.
-std::string ReadMappedText(CDbfTable* table, uint32_t record, const char* field);
-
-// What the editor shows of Link record n, read by the layout's rules: the source text through
-// "RECORD NUM", translation and comment through "LINK TO", the rest from the record itself.
-struct LinkRecordView {
-    std::string english;
-    std::string russian;
-    std::string comment;
-    uint32_t block = 0;
-    uint8_t flags = 0;
-    uint32_t timestamp = 0;
-};
-bool ReadLinkRecord(CDbfTable* english, CDbfTable* link, uint32_t n, LinkRecordView& view);
 
 }  // namespace layout

@@ -341,7 +341,6 @@ void CTwinsDlg::OnSync() {
     }
     const int left = m_nLeftMarkedRow;
     const int right = m_nRightMarkedRow;
-    SwapLinkTo(static_cast<uint32_t>(left), static_cast<uint32_t>(right));
     RecordSwap(static_cast<uint32_t>(left), static_cast<uint32_t>(right), left - 1, right - 1,
                kMoveToLeftRow);
     ToggleLeftMark(left - 1);
@@ -358,7 +357,6 @@ void CTwinsDlg::OnUp() {
     UpdateMoveButtons(row);
     if (row >= 1) {
         const auto selected = static_cast<uint32_t>(row) + 1;
-        SwapLinkTo(selected - 1, selected);
         RecordSwap(selected, selected - 1, -1, row, kMoveUp);
     }
 }
@@ -373,7 +371,6 @@ void CTwinsDlg::OnDown() {
     UpdateMoveButtons(row);
     if (row >= 0 && row <= m_pEditor->m_nRecordCount - 2) {
         const auto selected = static_cast<uint32_t>(row) + 1;
-        SwapLinkTo(selected + 1, selected);
         RecordSwap(selected + 1, selected, -1, row, kMoveDown);
     }
 }

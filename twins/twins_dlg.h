@@ -32,6 +32,9 @@
 
 class CDbfTable;
 class CEditorDlg;
+namespace layout {
+struct WriteError;
+}
 
 class CTwinsDlg : public CDialog {
 public:
@@ -60,13 +63,16 @@ public:
     // Sets "LINK FROM" of the Mapper record whose key (its first field) equals key, found by a
     // binary search over the mapped Mapper records; nothing when no record carries the key.
     void SetMapperLinkFrom(uint32_t key, uint32_t value);
+    // Each of the writes above is a change of its own. The buttons make the whole exchange
+    // through RecordSwap instead, so that it reaches the files all together or not at all.
     // How RecordSwap chooses the right list's row to select.
     static constexpr int kMoveUp = 1;         // the row above rightRow
     static constexpr int kMoveDown = 2;       // the row below rightRow
     static constexpr int kMoveToLeftRow = 3;  // leftRow; any other value: rightRow itself
-    // Notes the exchange of Link records a and b in the Mapper (key a := b, then key b := a),
-    // then selects leftRow in the left list (unless -1) and, unless rightRow is -1, the row of
-    // the right list that move chooses.
+    // Exchanges the "LINK TO" values of Link records a and b and notes the exchange in the
+    // Mapper (key a := b, key b := a), all as one change; then selects leftRow in the left
+    // list (unless -1) and, unless rightRow is -1, the row of the right list that move
+    // chooses. A failed change is told in a message box and selects nothing.
     void RecordSwap(uint32_t a, uint32_t b, int leftRow, int rightRow, int move);
 
     // The window side.
@@ -132,6 +138,8 @@ private:
     // either record does not exist.
     bool ReadSourceIndex(int row, uint32_t& index) const;
 
+    // Whether a change went through; a failed one (not a refusal) is told in a message box.
+    bool Saved(const layout::WriteError& error);
     // Answers a list's cell request: the text through cell, the mark from marks.
     void AnswerDispInfo(NMHDR* header, const uint8_t* marks, CellReader cell) const;
     void ToggleMark(CListCtrl& list, uint8_t* marks, int row, bool& marked, int& markedRow);

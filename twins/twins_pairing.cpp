@@ -1,23 +1,24 @@
-// The data side of the Twins window: what each cell of the two panels holds, the look-up of a
-// left row's partner on the right, and the only two writes the window makes ("LINK TO" of
-// two Link records exchanged, and the exchange noted in the Mapper's "LINK FROM").
-//
-// The two look-ups are binary searches over the mapped records in place. They step by the
-// table's own record length and read the keys at the fields' own offsets, so they work on
-// every layout the descriptors describe (the demo's larger sets have wider Link records than
-// the usual 30 bytes); on the usual layouts these are the fixed byte positions the files were
-// made with. A table whose descriptors lack a key field is not searched.
+// The data side of the Twins window: what each cell of the two panels holds, and the window's
+// calls of the database's look-ups and exchanges (layout/twin_links.h), which are the only
+// writes the window makes ("LINK TO" of two Link records exchanged, and the exchange noted in
+// the Mapper's "LINK FROM").
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <vector>
 
+#include "codepage/cp1251.h"
 #include "dbf/dbf_table.h"
-#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "layout/change.h"
+#include "layout/db_layout.h"
+#include "layout/link_record.h"
+#include "layout/twin_links.h"
 #include "twins/twins_dlg.h"
 
 namespace {
+
+const std::string kExchangeFailed = cp1251::FromUtf8Literal(
+    "Переназначение перевода не сохранено; база данных осталась прежней.\n\n");
 
 // A Text cell holds at most this many bytes of its text.
 constexpr size_t kMaxCellText = 512;
@@ -37,10 +38,8 @@ uint32_t RecordOf(int row) {
     return row >= 0 ? static_cast<uint32_t>(row) + 1 : 0;
 }
 
-// The 32-bit value of a named field of a record of table; 0 when the table has no such field.
 uint32_t FieldValue(const CDbfTable& table, const char* name, const uint8_t* record) {
-    CDbfField* field = table.FindField(name);
-    return field != nullptr ? field->GetUInt32(record) : 0;
+    return layout::ReadUInt32(&table, record, name);
 }
 
 // A field's 32-bit value as the panels show it: signed, so 2^31 and above read negative.
@@ -61,48 +60,6 @@ std::string GuidText(CDbfField* guid, const uint8_t* record) {
         text += pair;
     }
     return text;
-}
-
-// The mapped record of table whose key field equals key (compared unsigned), or null. The
-// records must be in ascending order of the key. Only records that lie wholly inside the
-// mapping and within the record count are read; the record is not fetched, so the table's
-// current record stays as it was.
-const uint8_t* FindMappedRecord(const CDbfTable& table, CDbfField* keyField, uint32_t key) {
-    const uint8_t* data = table.GetData();
-    const size_t recordLength = table.GetRecordLength();
-    const size_t headerLength = table.GetHeaderLength();
-    const size_t dataLength = table.GetDataLength();
-    if (data == nullptr || keyField == nullptr || !keyField->IsInRecord() || recordLength == 0 ||
-        headerLength > dataLength) {
-        return nullptr;
-    }
-    const size_t records =
-        std::min<size_t>(table.GetRecordCount(), (dataLength - headerLength) / recordLength);
-    size_t low = 0;
-    size_t high = records;
-    while (low < high) {
-        const size_t middle = low + (high - low) / 2;
-        const uint8_t* record = data + headerLength + middle * recordLength;
-        const uint32_t value = keyField->GetUInt32(record);
-        if (value == key) {
-            return record;
-        }
-        if (value < key) {
-            low = middle + 1;
-        } else {
-            high = middle;
-        }
-    }
-    return nullptr;
-}
-
-// Writes record back as the given record number with field set to value, through a record
-// image of the table's record length; record must be that record's bytes.
-void RewriteField(CDbfTable& table, uint32_t number, const uint8_t* record, CDbfField& field,
-                  uint32_t value) {
-    std::vector<uint8_t> image(record, record + table.GetRecordLength());
-    field.SetUInt32(image.data(), value);
-    table.WriteRecord(number, image.data());
 }
 
 }  // namespace
@@ -215,52 +172,30 @@ void CTwinsDlg::AnswerDispInfo(NMHDR* header, const uint8_t* marks, CellReader c
 }
 
 uint32_t CTwinsDlg::FindLinkFromByIndex(uint32_t index) {
-    if (!IsTableSetOpen()) {
-        return 0;
-    }
-    CDbfTable& link = *m_pEditor->m_pLink;
-    const uint8_t* record = FindMappedRecord(link, link.FindField(layout::kLinkIndexFrom), index);
-    return record != nullptr ? FieldValue(link, layout::kLinkLinkFrom, record) : 0;
+    return IsTableSetOpen() ? layout::FindLinkFromByIndex(*m_pEditor->m_pLink, index) : 0;
 }
 
 void CTwinsDlg::SwapLinkTo(uint32_t a, uint32_t b) {
-    if (!IsTableSetOpen()) {
-        return;
+    if (IsTableSetOpen()) {
+        Saved(layout::SwapLinkTo(*m_pEditor->m_pLink, a, b));
     }
-    CDbfTable& link = *m_pEditor->m_pLink;
-    CDbfField* linkTo = link.FindField(layout::kLinkLinkTo);
-    const uint8_t* recordB = link.GetRecord(b);
-    const uint8_t* recordA = link.GetRecord(a);
-    if (linkTo == nullptr || recordA == nullptr || recordB == nullptr) {
-        return;
-    }
-    const uint32_t valueB = linkTo->GetUInt32(recordB);
-    const uint32_t valueA = linkTo->GetUInt32(recordA);
-    RewriteField(link, a, recordA, *linkTo, valueB);
-    RewriteField(link, b, recordB, *linkTo, valueA);
 }
 
 void CTwinsDlg::SetMapperLinkFrom(uint32_t key, uint32_t value) {
-    if (!IsTableSetOpen()) {
-        return;
-    }
-    CDbfTable& mapper = *m_pEditor->m_pMapper;
-    CDbfField* keyField = mapper.GetFieldCount() > 0 ? mapper.GetField(0) : nullptr;
-    CDbfField* linkFrom = mapper.FindField(layout::kMapperLinkFrom);
-    const uint8_t* found = FindMappedRecord(mapper, keyField, key);
-    if (found == nullptr || linkFrom == nullptr) {
-        return;
-    }
-    // Each Mapper record's key is its own record number, so the key names the record written.
-    const uint32_t number = keyField->GetUInt32(found);
-    if (const uint8_t* record = mapper.GetRecord(number)) {
-        RewriteField(mapper, number, record, *linkFrom, value);
+    if (IsTableSetOpen()) {
+        Saved(layout::SetMapperLinkFrom(*m_pEditor->m_pMapper, key, value));
     }
 }
 
 void CTwinsDlg::RecordSwap(uint32_t a, uint32_t b, int leftRow, int rightRow, int move) {
-    SetMapperLinkFrom(a, b);
-    SetMapperLinkFrom(b, a);
+    if (!IsTableSetOpen()) {
+        return;
+    }
+    const layout::WriteError error =
+        layout::ExchangeTwins(*m_pEditor->m_pLink, *m_pEditor->m_pMapper, a, b);
+    if (!Saved(error) && !error.refused) {
+        return;  // the files are as before, and so are the selections
+    }
     if (leftRow != -1) {
         SelectRow(m_listLeft, leftRow);
     }
@@ -271,4 +206,13 @@ void CTwinsDlg::RecordSwap(uint32_t a, uint32_t b, int leftRow, int rightRow, in
                                                     : rightRow;
         SelectRow(m_listRight, target);
     }
+}
+
+// A failed exchange is told with the file and the system's error; the files are as before.
+bool CTwinsDlg::Saved(const layout::WriteError& error) {
+    if (error && !error.refused) {
+        const std::string text = kExchangeFailed + error.Describe();
+        MessageBox(text.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
+    }
+    return !error;
 }

@@ -1,4 +1,5 @@
 #include "layout/db_layout.h"
+#include "layout/link_record.h"
 
 #include <gtest/gtest.h>
 

@@ -9,6 +9,7 @@
 
 #include "dbf/dbf_catalog.h"
 #include "layout/db_layout.h"
+#include "layout/link_record.h"
 #include "tests/support/temp_dir.h"
 #include "tools/norvexdb-demo/builtin_texts.h"
 #include "tools/norvexdb-demo/synthetic_text_set.h"

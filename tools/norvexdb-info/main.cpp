@@ -15,6 +15,7 @@
 #include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
 #include "layout/db_layout.h"
+#include "layout/link_record.h"
 
 namespace {
 
