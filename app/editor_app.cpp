@@ -1,10 +1,26 @@
 #include "app/editor_app.h"
 
+#include <string>
+
+#include "codepage/cp1251.h"
 #include "editor/editor_dlg.h"
+#include "layout/change.h"
+#include "layout/db_layout.h"
+#include "platform/message_box.h"
 
 namespace {
 
 constexpr const char* kMutexName = "RovuruMutext";
+
+const std::string kChangeUndone = cp1251::FromUtf8Literal(
+    "Работа программы была прервана во время сохранения изменения.\n\n"
+    "Это изменение отменено: база данных возвращена в состояние до него.");
+const std::string kUndoFailed = cp1251::FromUtf8Literal(
+    "Работа программы была прервана во время сохранения изменения, и отменить его не "
+    "удалось:\n\n");
+const std::string kUndoLater = cp1251::FromUtf8Literal(
+    "\n\nБаза данных не будет открыта, пока изменение не отменено. Устраните причину и "
+    "запустите программу снова.");
 
 }  // namespace
 
@@ -15,10 +31,26 @@ BOOL CEditorApp::InitInstance() {
     if (m_hMutex == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
         return FALSE;
     }
+    if (!RollBackInterruptedChange()) {
+        return FALSE;
+    }
     CEditorDlg dialog(nullptr);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     return FALSE;
+}
+
+bool CEditorApp::RollBackInterruptedChange() {
+    bool undone = false;
+    const layout::WriteError error = layout::RollBackInterruptedChange(layout::kDbFolder, undone);
+    if (error) {
+        AfxMessageBox((kUndoFailed + error.Describe() + kUndoLater).c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
+    if (undone) {
+        AfxMessageBox(kChangeUndone.c_str(), MB_OK | MB_ICONINFORMATION);
+    }
+    return true;
 }
 
 int CEditorApp::ExitInstance() {

@@ -1,6 +1,7 @@
 // CEditorApp: the application object. It makes sure only one copy of the program runs in a
 // user's session (the named mutex "RovuruMutext"; a second copy ends at once and shows
-// nothing) and runs the main window modally; the program's whole life is that window's loop.
+// nothing), undoes a change of the database that a crash interrupted (and says so), and runs
+// the main window modally; the program's whole life is that window's loop.
 #pragma once
 
 #include "platform/named_mutex.h"
@@ -17,4 +18,9 @@ public:
 
     // Whatever CreateMutex returned (null on failure); INVALID_HANDLE_VALUE once released.
     HANDLE m_hMutex = nullptr;
+
+private:
+    // Undoes an interrupted change left in DB/'s journal, telling the translator in a message
+    // box; false, after saying why, when it cannot be undone and the database must stay shut.
+    bool RollBackInterruptedChange();
 };
