@@ -80,29 +80,34 @@ uint8_t HasTextFlag(const char* field) {
                                                      : 0;
 }
 
-WriteError StoreText(CDbfTable& link, uint32_t n, const char* field, const char* text,
-                     uint32_t length, uint32_t stamp) {
+bool PlanStoreText(Change& change, CDbfTable& link, uint32_t n, const char* field, const char* text,
+                   uint32_t length, uint32_t stamp, uint8_t extraFlags) {
     const uint8_t* record = link.GetRecord(n);
     CDbfField* target = link.FindField(field);
     if (record == nullptr || target == nullptr || HasTextFlag(field) == 0) {
-        return WriteError::Refusal();
+        return false;
     }
     const uint32_t old = target->GetUInt32(record);
-    const uint8_t before = static_cast<uint8_t>(ReadUInt32(&link, record, kLinkFlags));
+    const uint8_t before = static_cast<uint8_t>(ReadUInt32(&link, record, kLinkFlags)) | extraFlags;
     const uint8_t flags =
         length != 0 ? (before | HasTextFlag(field)) : (before & ~HasTextFlag(field));
-    Change change;
     // The new block goes in before the old one is released; either way the store ends up
     // with the same bytes, since a released block only ever reaches up to the next multiple
     // of 8. An old offset that names no whole block (a damaged record) is not released.
     const uint32_t added = change.AppendText(link, text, length);
-    if (added == 0 || (old != 0 && link.IsWholeTextBlock(old) && !change.ReleaseText(link, old))) {
-        return WriteError::Refusal();
-    }
-    change.WriteRecord(
-        link, n,
-        RecordImage(link, n, {{field, added}, {kLinkTimestamp, stamp}, {kLinkFlags, flags}}));
-    return change.Commit();
+    return added != 0 &&
+           (old == 0 || !link.IsWholeTextBlock(old) || change.ReleaseText(link, old)) &&
+           change.WriteRecord(
+               link, n,
+               RecordImage(link, n,
+                           {{field, added}, {kLinkTimestamp, stamp}, {kLinkFlags, flags}}));
+}
+
+WriteError StoreText(CDbfTable& link, uint32_t n, const char* field, const char* text,
+                     uint32_t length, uint32_t stamp) {
+    Change change;
+    return PlanStoreText(change, link, n, field, text, length, stamp) ? change.Commit()
+                                                                      : WriteError::Refusal();
 }
 
 WriteError SetFlagBits(CDbfTable& link, uint32_t n, uint8_t bits, bool on) {
