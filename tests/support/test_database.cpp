@@ -1,5 +1,6 @@
 #include "tests/support/test_database.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "codepage/cp1251.h"
@@ -121,6 +122,17 @@ void WriteOneRecordTable(const TableSpec& spec, std::vector<FieldSpec> fields) {
     Write(table.WriteFile(spec.dbf), spec.dbf);
 }
 
+// One Mapper record per Link record, each keyed by its own number, "LINK FROM" 0.
+void WriteMapper(const TableSpec& spec, uint32_t count) {
+    DbfWriter table({BinaryField(kLinkRecordNum, 4), BinaryField(kMapperLinkFrom, 4)});
+    for (uint32_t key = 1; key <= std::max<uint32_t>(count, 1); ++key) {
+        std::vector<uint8_t> record = table.NewRecord();
+        table.SetUInt(record, kLinkRecordNum, key);
+        table.AddRecord(record);
+    }
+    Write(table.WriteFile(spec.dbf), spec.dbf);
+}
+
 }  // namespace
 
 TestTableSet NumberedTableSet(int count) {
@@ -146,8 +158,7 @@ void TestDatabase::WriteTableSet(int set, const TestTableSet& contents) {
     WriteEnglish(tables.english, contents.records);
     WriteLink(tables.link, contents);
     WriteOneRecordTable(tables.russian, {BinaryField(kLinkRecordNum, 4)});
-    WriteOneRecordTable(tables.mapper,
-                        {BinaryField(kLinkRecordNum, 4), BinaryField(kMapperLinkFrom, 4)});
+    WriteMapper(tables.mapper, static_cast<uint32_t>(contents.records.size()));
 }
 
 void TestDatabase::WriteDictionary(const std::vector<TestTerm>& terms) {

@@ -74,7 +74,8 @@ public:
     TestDatabase(const TestDatabase&) = delete;
     TestDatabase& operator=(const TestDatabase&) = delete;
 
-    // Writes the four tables of set set (0 M, 1 U, 2 V) and the English and Link stores.
+    // Writes the four tables of set set (0 M, 1 U, 2 V) and the English and Link stores. The
+    // Mapper has one record per Link record, keyed by its own number, "LINK FROM" 0.
     void WriteTableSet(int set, const TestTableSet& contents);
     void WriteDictionary(const std::vector<TestTerm>& terms);
     // Removes one file of the database, to leave a set incomplete.

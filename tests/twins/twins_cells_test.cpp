@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 #include "tests/twins/twins_window_fixture.h"
 
 namespace {
@@ -30,7 +30,7 @@ protected:
 TEST_F(TwinsCells, LeftRowShowsTheEnglishRecordItsLinkRecordStandsFor) {
     TestTableSet set = NumberedTableSet(3);
     set.records[1].recordNum = 3;
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     std::vector<uint8_t> guid(16);
     for (uint8_t i = 0; i < guid.size(); ++i) {
         guid[i] = i;
@@ -49,7 +49,7 @@ TEST_F(TwinsCells, RightRowShowsTheLinkFieldsAndTheTranslationItsLinkToNames) {
     TestTableSet set = NumberedTableSet(3);
     set.records[0].linkTo = 3;
     set.records[1].translation.clear();  // "TEXT" 0
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     table_file::SetFieldUInt(kLinkFile, 1, layout::kLinkLinkFrom, 0xFFFFFFFEu);
     table_file::SetFieldUInt(kLinkFile, 1, layout::kLinkLinkCount, 2);
     ASSERT_TRUE(OpenTwins());
@@ -63,7 +63,7 @@ TEST_F(TwinsCells, CellsOfRecordsThatDoNotExistAreEmpty) {
     TestTableSet set = NumberedTableSet(2);
     set.records[1].recordNum = 99;
     set.records[1].linkTo = 99;
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     ASSERT_TRUE(OpenTwins());
 
     EXPECT_EQ(Row<4>(kLeft, 1), (LeftRow{"2", "", "", ""}));
@@ -78,7 +78,7 @@ TEST_F(TwinsCells, TextCellsHoldTheFirst512BytesOfTheirTexts) {
         russian += "я";  // one byte in code page 1251
     }
     set.records[0].translation = russian;
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     ASSERT_TRUE(OpenTwins());
 
     EXPECT_EQ(Cell(kLeft, 0, 3), std::string(512, 'e'));
@@ -86,7 +86,7 @@ TEST_F(TwinsCells, TextCellsHoldTheFirst512BytesOfTheirTexts) {
 }
 
 TEST_F(TwinsCells, ATextCellKeepsToTheBufferTheListSupplies) {
-    WriteSet(NumberedTableSet(1));
+    m_db.WriteTableSet(0, NumberedTableSet(1));
     ASSERT_TRUE(OpenTwins());
     char buffer[8];
     NMLVDISPINFO request{};
@@ -100,7 +100,7 @@ TEST_F(TwinsCells, ATextCellKeepsToTheBufferTheListSupplies) {
 }
 
 TEST_F(TwinsCells, WithoutAnOpenSetTheListsShowOneRowOfEmptyCells) {
-    WriteSet(NumberedTableSet(3));
+    m_db.WriteTableSet(0, NumberedTableSet(3));
     m_db.RemoveFile(kMapperFile);
     ASSERT_TRUE(OpenTwins());
 
@@ -111,7 +111,7 @@ TEST_F(TwinsCells, WithoutAnOpenSetTheListsShowOneRowOfEmptyCells) {
 }
 
 TEST_F(TwinsCells, ColumnsCarryTheirHeadingsAlignmentsAndWidths) {
-    WriteSet(NumberedTableSet(1));
+    m_db.WriteTableSet(0, NumberedTableSet(1));
     ASSERT_TRUE(OpenTwins());
     struct Column {
         int list;
@@ -144,7 +144,7 @@ TEST_F(TwinsCells, ColumnsCarryTheirHeadingsAlignmentsAndWidths) {
 TEST_F(TwinsCells, OpensOnTheMainWindowsRecordWithNothingSelectedOrMarked) {
     TestTableSet set = NumberedTableSet(300);
     set.savedPosition = 250;
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     ASSERT_TRUE(OpenTwins());
 
     for (int list : {kLeft, kRight}) {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "tests/support/temp_dir.h"
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 #include "tests/twins/twins_window_fixture.h"
 
 namespace {
@@ -59,7 +59,7 @@ protected:
 };
 
 TEST_F(TwinsExchange, PartnerIsFoundByTheUnsignedIndex) {
-    WriteSet(NumberedTableSet(6));
+    m_db.WriteTableSet(0, NumberedTableSet(6));
     const uint32_t indexes[] = {1, 2, 3, 4, 0x80000000u, 0xFFFFFFFFu};  // ascending unsigned
     for (uint32_t n = 1; n <= 6; ++n) {
         table_file::SetFieldUInt(kLinkFile, n, layout::kLinkIndexFrom, indexes[n - 1]);
@@ -78,7 +78,7 @@ TEST_F(TwinsExchange, PartnerIsFoundByTheUnsignedIndex) {
 }
 
 TEST_F(TwinsExchange, ShortLinkTableIsSearchedOnlyAsFarAsItsWholeRecords) {
-    WriteSet(NumberedTableSet(6));
+    m_db.WriteTableSet(0, NumberedTableSet(6));
     for (uint32_t n = 1; n <= 6; ++n) {
         table_file::SetFieldUInt(kLinkFile, n, layout::kLinkLinkFrom, 10 * n);
     }
@@ -96,7 +96,7 @@ TEST_F(TwinsExchange, ShortLinkTableIsSearchedOnlyAsFarAsItsWholeRecords) {
 }
 
 TEST_F(TwinsExchange, NothingIsFoundOrWrittenWithoutAnOpenSet) {
-    WriteSet(NumberedTableSet(3));
+    m_db.WriteTableSet(0, NumberedTableSet(3));
     m_db.RemoveFile(layout::kTableSets[0].russian.dbf);
     ASSERT_TRUE(OpenTwins());
     EXPECT_EQ(m_twins.FindLinkFromByIndex(1), 0u);
@@ -107,7 +107,7 @@ TEST_F(TwinsExchange, NothingIsFoundOrWrittenWithoutAnOpenSet) {
 }
 
 TEST_F(TwinsExchange, ClickOnALeftRowBringsItsPartnerToTheTopOfTheRightList) {
-    WriteSet(NumberedTableSet(300));
+    m_db.WriteTableSet(0, NumberedTableSet(300));
     table_file::SetFieldUInt(kLinkFile, 10, layout::kLinkLinkFrom, 120);
     ASSERT_TRUE(OpenTwins());
 
@@ -119,7 +119,7 @@ TEST_F(TwinsExchange, ClickOnALeftRowBringsItsPartnerToTheTopOfTheRightList) {
 }
 
 TEST_F(TwinsExchange, PartnerNearTheEndIsShownWithTheLastPage) {
-    WriteSet(NumberedTableSet(300));
+    m_db.WriteTableSet(0, NumberedTableSet(300));
     table_file::SetFieldUInt(kLinkFile, 1, layout::kLinkLinkFrom, 299);
     ASSERT_TRUE(OpenTwins());
 
@@ -131,7 +131,7 @@ TEST_F(TwinsExchange, PartnerNearTheEndIsShownWithTheLastPage) {
 // A source index that no Link record carries, and a "LINK FROM" that names no row, leave the
 // right list as it was.
 TEST_F(TwinsExchange, PartnerThatNamesNoRowLeavesTheRightListAlone) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     table_file::SetFieldUInt(kEnglishFile, 2, layout::kEnglishIndex, 1000);
     table_file::SetFieldUInt(kLinkFile, 3, layout::kLinkLinkFrom, 6);
     table_file::SetFieldUInt(kLinkFile, 4, layout::kLinkLinkFrom, 0);
@@ -146,7 +146,7 @@ TEST_F(TwinsExchange, PartnerThatNamesNoRowLeavesTheRightListAlone) {
 }
 
 TEST_F(TwinsExchange, SyncAsksFirstAndNoChangesNothing) {
-    WriteSet(StampedSet(10));
+    m_db.WriteTableSet(0, StampedSet(10));
     ASSERT_TRUE(OpenTwins());
     const std::vector<uint8_t> before = m_db.ReadLinkTableBody(0);
     ClickMark(kLeft, 2, Qt::RightButton);
@@ -171,7 +171,7 @@ TEST_F(TwinsExchange, SyncAsksFirstAndNoChangesNothing) {
 }
 
 TEST_F(TwinsExchange, SyncExchangesTheLinksOfTheMarkedRowsAndNotesThemInTheMapper) {
-    WriteSet(StampedSet(10));
+    m_db.WriteTableSet(0, StampedSet(10));
     ASSERT_TRUE(OpenTwins());
     std::vector<LinkRecord> expected = LinkTable(10);
     ClickMark(kLeft, 2, Qt::RightButton);
@@ -201,7 +201,7 @@ TEST_F(TwinsExchange, SyncExchangesTheLinksOfTheMarkedRowsAndNotesThemInTheMappe
 }
 
 TEST_F(TwinsExchange, SyncOfARowWithItselfOnlyNotesItInTheMapper) {
-    WriteSet(StampedSet(5));
+    m_db.WriteTableSet(0, StampedSet(5));
     ASSERT_TRUE(OpenTwins());
     const std::vector<uint8_t> before = m_db.ReadLinkTableBody(0);
     ClickMark(kLeft, 3, Qt::RightButton);
@@ -216,7 +216,7 @@ TEST_F(TwinsExchange, SyncOfARowWithItselfOnlyNotesItInTheMapper) {
 // Each move leaves the Mapper's notes of the last exchange over those before: exchanging
 // records 1 and 2 and then 2 and 3 leaves 2, 3 and 2.
 TEST_F(TwinsExchange, DownMovesTheTranslationAndTheSelectionOneRowDown) {
-    WriteSet(StampedSet(5));
+    m_db.WriteTableSet(0, StampedSet(5));
     ASSERT_TRUE(OpenTwins());
     std::vector<LinkRecord> expected = LinkTable(5);
     ClickText(kRight, 0, Qt::LeftButton);
@@ -239,7 +239,7 @@ TEST_F(TwinsExchange, DownMovesTheTranslationAndTheSelectionOneRowDown) {
 }
 
 TEST_F(TwinsExchange, UpMovesTheTranslationAndTheSelectionOneRowUp) {
-    WriteSet(StampedSet(6));
+    m_db.WriteTableSet(0, StampedSet(6));
     ASSERT_TRUE(OpenTwins());
     std::vector<LinkRecord> expected = LinkTable(6);
     ClickText(kRight, 4, Qt::LeftButton);
@@ -255,7 +255,7 @@ TEST_F(TwinsExchange, UpMovesTheTranslationAndTheSelectionOneRowUp) {
 }
 
 TEST_F(TwinsExchange, MarksStayOnTheirRowsWhenATranslationMoves) {
-    WriteSet(StampedSet(4));
+    m_db.WriteTableSet(0, StampedSet(4));
     ASSERT_TRUE(OpenTwins());
     ClickText(kRight, 1, Qt::LeftButton);
     PressKey(kRight, Qt::Key_Space);
@@ -285,7 +285,7 @@ class TwinsMoveAtTheEnds : public TwinsExchange, public testing::WithParamInterf
 
 TEST_P(TwinsMoveAtTheEnds, ReevaluatesTheButtonsWithABeepAndWritesNothing) {
     const MoveCase& test = GetParam();
-    WriteSet(StampedSet(4));
+    m_db.WriteTableSet(0, StampedSet(4));
     ASSERT_TRUE(OpenTwins());
     const std::vector<uint8_t> before = m_db.ReadLinkTableBody(0);
     if (test.clickedRow >= 0) {

@@ -1,13 +1,11 @@
 #include "tests/twins/twins_window_fixture.h"
 
 #include <QTest>
-#include <stdexcept>
 
 #include "codepage/cp1251.h"
 #include "platform/qt/owner_data_model.h"
 #include "platform/qt/window_handle.h"
-#include "tests/twins/table_file.h"
-#include "tools/dbfwrite/dbf_writer.h"
+#include "tests/support/table_file.h"
 
 namespace {
 
@@ -19,20 +17,6 @@ constexpr int kMarkInset = 8;
 void TwinsWindowFixture::TearDown() {
     m_twins.DestroyWindow();
     EditorWindowFixture::TearDown();
-}
-
-void TwinsWindowFixture::WriteSet(const TestTableSet& contents) {
-    m_db.WriteTableSet(0, contents);
-    DbfWriter mapper(
-        {BinaryField(layout::kLinkRecordNum, 4), BinaryField(layout::kMapperLinkFrom, 4)});
-    for (uint32_t key = 1; key <= contents.records.size(); ++key) {
-        std::vector<uint8_t> record = mapper.NewRecord();
-        mapper.SetUInt(record, layout::kLinkRecordNum, key);
-        mapper.AddRecord(record);
-    }
-    if (!mapper.WriteFile(kMapperFile)) {
-        throw std::runtime_error("cannot write the Mapper table");
-    }
 }
 
 bool TwinsWindowFixture::OpenTwins() {

@@ -2,7 +2,7 @@
 // EditorWindowFixture (scripted message boxes, recorded beeps, a TestDatabase), and driven
 // through its real lists and buttons on the offscreen platform.
 //
-// A test writes set M (WriteSet), adjusts the fields only the Twins window reads (the
+// A test writes set M (m_db.WriteTableSet), adjusts the fields only the Twins window reads (the
 // table_file functions, on the paths below), then calls OpenTwins; the files can be read back
 // at any time, since the window writes straight into the mapped tables.
 #pragma once
@@ -26,9 +26,6 @@ protected:
     // Destroys the Twins window before the main window whose tables it borrows.
     void TearDown() override;
 
-    // Writes set M and a Mapper table with one record per Link record, keyed 1 to n, whose
-    // "LINK FROM" is 0.
-    void WriteSet(const TestTableSet& contents);
     // Opens the main window, then the Twins window over it, shown; false when either could not
     // be built.
     bool OpenTwins();

@@ -8,7 +8,7 @@
 
 #include "platform/qt/window_handle.h"
 #include "platform/win_app.h"
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 #include "tests/twins/twins_window_fixture.h"
 
 namespace {
@@ -38,7 +38,7 @@ protected:
 };
 
 TEST_F(TwinsWindow, RightClickOnTheMarkImageMarksOneRowAtATime) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     ASSERT_TRUE(OpenTwins());
     for (int list : {kLeft, kRight}) {
         ClickMark(list, 1, Qt::RightButton);
@@ -51,7 +51,7 @@ TEST_F(TwinsWindow, RightClickOnTheMarkImageMarksOneRowAtATime) {
 }
 
 TEST_F(TwinsWindow, OnlyARightClickOnTheMarkImageMarks) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     ASSERT_TRUE(OpenTwins());
     for (int list : {kLeft, kRight}) {
         ClickText(list, 1, Qt::RightButton);
@@ -63,7 +63,7 @@ TEST_F(TwinsWindow, OnlyARightClickOnTheMarkImageMarks) {
 // A right click anywhere on a row acts as a click: in the right list it re-evaluates the move
 // buttons, in the left list it brings the partner into view.
 TEST_F(TwinsWindow, RightClickOnARowActsAsAClick) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     table_file::SetFieldUInt(kLinkFile, 2, layout::kLinkLinkFrom, 4);
     ASSERT_TRUE(OpenTwins());
     ClickText(kRight, 0, Qt::RightButton);
@@ -76,7 +76,7 @@ TEST_F(TwinsWindow, RightClickOnARowActsAsAClick) {
 }
 
 TEST_F(TwinsWindow, SpaceTogglesTheMarkOfTheSelectedRow) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     ASSERT_TRUE(OpenTwins());
     for (int list : {kLeft, kRight}) {
         ClickText(list, 2, Qt::LeftButton);
@@ -92,7 +92,7 @@ TEST_F(TwinsWindow, SpaceTogglesTheMarkOfTheSelectedRow) {
 }
 
 TEST_F(TwinsWindow, SyncIsEnabledOnlyWhileBothPanelsHaveAMark) {
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     ASSERT_TRUE(OpenTwins());
     ClickMark(kLeft, 1, Qt::RightButton);
     EXPECT_FALSE(IsEnabled(res::IDC_TWINS_SYNC));
@@ -110,7 +110,7 @@ TEST_F(TwinsWindow, MoveButtonsFollowTheClickedRightRow) {
         bool beep;
     };
     const Case cases[] = {{0, false, true, true}, {4, true, false, true}, {2, true, true, false}};
-    WriteSet(NumberedTableSet(5));
+    m_db.WriteTableSet(0, NumberedTableSet(5));
     ASSERT_TRUE(OpenTwins());
     for (const Case& test : cases) {
         const size_t beeps = Beeps(MB_ICONHAND);
@@ -123,7 +123,7 @@ TEST_F(TwinsWindow, MoveButtonsFollowTheClickedRightRow) {
 
 // The only record counts as the first: "&Dn" stays enabled and changes nothing.
 TEST_F(TwinsWindow, OneRecordIsTheFirstRow) {
-    WriteSet(NumberedTableSet(1));
+    m_db.WriteTableSet(0, NumberedTableSet(1));
     ASSERT_TRUE(OpenTwins());
     ClickText(kRight, 0, Qt::LeftButton);
     EXPECT_FALSE(IsEnabled(res::IDC_TWINS_UP));
@@ -135,7 +135,7 @@ TEST_F(TwinsWindow, OneRecordIsTheFirstRow) {
 }
 
 TEST_F(TwinsWindow, EscapeDoesNotCloseTheWindow) {
-    WriteSet(NumberedTableSet(3));
+    m_db.WriteTableSet(0, NumberedTableSet(3));
     ASSERT_TRUE(OpenTwins());
     for (int id : {kLeft, kRight, int(res::IDC_TWINS_SYNC)}) {
         QTest::keyClick(platform::WidgetOf(m_twins.GetDlgItem(id)), Qt::Key_Escape);
@@ -145,7 +145,7 @@ TEST_F(TwinsWindow, EscapeDoesNotCloseTheWindow) {
 }
 
 TEST_F(TwinsWindow, UnfinishedControlsSayNotYetImplemented) {
-    WriteSet(NumberedTableSet(3));
+    m_db.WriteTableSet(0, NumberedTableSet(3));
     ASSERT_TRUE(OpenTwins());
     const int buttons[] = {
         res::IDC_TWINS_LEFT_PREV,  res::IDC_TWINS_LEFT_NEXT, res::IDC_TWINS_RIGHT_PREV,
@@ -180,7 +180,7 @@ TEST_F(TwinsWindow, UnfinishedControlsSayNotYetImplemented) {
 TEST_F(TwinsWindow, RunsModallyFromTheMainWindowUntilItsCaptionCloses) {
     TestTableSet set = NumberedTableSet(3);
     set.savedPosition = 2;
-    WriteSet(set);
+    m_db.WriteTableSet(0, set);
     ASSERT_TRUE(Open());
     const MainWindowFor owner(m_dialog);
     bool ran = false;

@@ -1,4 +1,4 @@
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 
 #include <algorithm>
 #include <cstring>
