@@ -54,8 +54,7 @@ TEST_F(TwinLinks, AnExchangeTradesLinkToAndNotesBothWaysInTheMapper) {
 
     EXPECT_FALSE(layout::ExchangeTwins(*set.link, *set.mapper, 3, 5));
 
-    EXPECT_EQ(Column(kLinkFile, layout::kLinkLinkTo, 6),
-              (std::vector<uint32_t>{1, 2, 5, 4, 3, 6}));
+    EXPECT_EQ(Column(kLinkFile, layout::kLinkLinkTo, 6), (std::vector<uint32_t>{1, 2, 5, 4, 3, 6}));
     EXPECT_EQ(Column(kMapperFile, layout::kMapperLinkFrom, 6),
               (std::vector<uint32_t>{0, 0, 5, 0, 3, 0}));
     const std::vector<StoredLinkRecord> after = OtherFields(m_db, 6);
@@ -84,8 +83,7 @@ TEST_F(TwinLinks, MapperNotesAreLeftOutForKeysTheMapperDoesNotCarry) {
 
     EXPECT_FALSE(layout::ExchangeTwins(*set.link, *set.mapper, 1, 6));
 
-    EXPECT_EQ(Column(kLinkFile, layout::kLinkLinkTo, 6),
-              (std::vector<uint32_t>{6, 2, 3, 4, 5, 1}));
+    EXPECT_EQ(Column(kLinkFile, layout::kLinkLinkTo, 6), (std::vector<uint32_t>{6, 2, 3, 4, 5, 1}));
     EXPECT_EQ(Column(kMapperFile, layout::kMapperLinkFrom, 6),
               (std::vector<uint32_t>{6, 0, 0, 0, 0, 0}));
 }

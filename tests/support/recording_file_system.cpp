@@ -29,9 +29,18 @@ bool RecordingFileSystem::Fails() {
     return true;
 }
 
+// A descriptor opened before the recorder took over is named by the system, relative to the
+// current folder as the program names its files.
 std::string RecordingFileSystem::PathOf(int fd) const {
     const auto it = m_paths.find(fd);
-    return it != m_paths.end() ? it->second : std::string();
+    if (it != m_paths.end()) {
+        return it->second;
+    }
+    std::error_code error;
+    const std::filesystem::path path =
+        std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error);
+    return error ? std::string()
+                 : path.lexically_relative(std::filesystem::current_path()).string();
 }
 
 int RecordingFileSystem::Open(const char* path, int flags, mode_t mode) {

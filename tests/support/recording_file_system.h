@@ -16,12 +16,12 @@
 struct FileOperation {
     enum Kind { kOpen, kWrite, kFlush, kTruncate, kRename, kRemove, kFlushFolder, kClose };
     Kind kind;
-    std::string path;  // the file (kRename: its old name; kFlushFolder: the folder)
-    std::string target = {};  // kRename: the new name
-    uint64_t position = 0;      // kWrite
+    std::string path;                 // the file (kRename: its old name; kFlushFolder: the folder)
+    std::string target = {};          // kRename: the new name
+    uint64_t position = 0;            // kWrite
     std::vector<uint8_t> bytes = {};  // kWrite: what reached the file
-    uint64_t size = 0;           // kTruncate
-    bool created = false;        // kOpen: the open made the file
+    uint64_t size = 0;                // kTruncate
+    bool created = false;             // kOpen: the open made the file
 };
 
 class RecordingFileSystem final : public FileSystem {
