@@ -65,9 +65,8 @@ bool IsLoopText(const std::string& text, const std::string& head) {
     }
     const std::string rest = text.substr(head.size());
     return rest.empty() || (rest.size() > 3 && rest.compare(0, 3, " / ") == 0 &&
-                            std::all_of(rest.begin() + 3, rest.end(), [](unsigned char c) {
-                                return std::isdigit(c) != 0;
-                            }));
+                            std::all_of(rest.begin() + 3, rest.end(),
+                                        [](unsigned char c) { return std::isdigit(c) != 0; }));
 }
 
 // The blocks of the Link store laid end to end from offset 8, each whole; the offsets where

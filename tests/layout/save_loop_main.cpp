@@ -26,9 +26,9 @@ int main() {
         const uint32_t r = i % count + 1;
         const std::string suffix = std::to_string(r) + " / " + std::to_string(i);
         const std::string translation = cp1251::FromUtf8Literal("Перевод ") + suffix;
-        layout::WriteError error = layout::StoreText(*set.link, r, layout::kLinkText,
-                                                     translation.c_str(),
-                                                     layout::StoredLength(translation), i);
+        layout::WriteError error =
+            layout::StoreText(*set.link, r, layout::kLinkText, translation.c_str(),
+                              layout::StoredLength(translation), i);
         if (!error && i % 3 == 0) {
             const std::string comment = "Note " + suffix;
             error = layout::StoreText(*set.link, r, layout::kLinkComment, comment.c_str(),

@@ -9,8 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/temp_dir.h"
+#include "tests/support/recording_file_system.h"
 #include "tests/support/table_file.h"
+#include "tests/support/temp_dir.h"
 #include "tests/twins/twins_window_fixture.h"
 
 namespace {
@@ -198,6 +199,29 @@ TEST_F(TwinsExchange, SyncExchangesTheLinksOfTheMarkedRowsAndNotesThemInTheMappe
         EXPECT_EQ(SelectionMark(list), 2);
         EXPECT_TRUE(IsSelected(list, 2));
     }
+}
+
+TEST_F(TwinsExchange, AFailedSyncIsToldAndChangesNoFileAndNoSelection) {
+    m_db.WriteTableSet(0, StampedSet(10));
+    ASSERT_TRUE(OpenTwins());
+    const std::vector<LinkRecord> before = LinkTable(10);
+    ClickMark(kLeft, 2, Qt::RightButton);
+    ClickMark(kRight, 6, Qt::RightButton);
+    {
+        RecordingFileSystem failing;
+        failing.FailAt(4, EIO);  // the first write of the exchange, after the journal's
+        Answer(IDYES);
+        ClickTwins(res::IDC_TWINS_SYNC);
+    }
+
+    ASSERT_EQ(Questions().size(), 2u);
+    EXPECT_EQ(Questions()[1].type, MB_OK | MB_ICONERROR);
+    EXPECT_NE(Questions()[1].text.find("DB/M_Link_10.dbf: Input/output error"), std::string::npos)
+        << Questions()[1].text;
+    EXPECT_EQ(LinkTable(10), before);
+    EXPECT_EQ(MapperNotes(10), std::vector<uint32_t>(10, 0));
+    EXPECT_EQ(Cell(kRight, 2, 4), "3");
+    EXPECT_EQ(SelectionMark(kRight), 6);  // not moved to the left row
 }
 
 TEST_F(TwinsExchange, SyncOfARowWithItselfOnlyNotesItInTheMapper) {
