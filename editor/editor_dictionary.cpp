@@ -9,8 +9,8 @@
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_catalog.h"
-#include "layout/db_layout.h"
 #include "editor/editor_dlg.h"
+#include "layout/db_layout.h"
 #include "platform/beep.h"
 #include "platform/wait_cursor.h"
 

@@ -2,12 +2,15 @@
 // and ending through the system menu's Exit item, and the buttons that are not built yet.
 #include "editor/editor_dlg.h"
 
+#include <cstdio>
 #include <new>
+#include <optional>
 #include <string_view>
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
 #include "layout/link_writes.h"
+#include "layout/unsaved_work.h"
 #include "platform/beep.h"
 #include "platform/data_exchange.h"
 #include "platform/menu.h"
@@ -22,6 +25,9 @@
 namespace {
 
 constexpr const char* kNotImplemented = "Haven't yet implemented !";
+const std::string kUnsavedWorkQuestion = cp1251::FromUtf8Literal(
+    "Когда программа была закрыта в прошлый раз, в записи %u набора %s остался "
+    "несохраненный текст.\n\nВернуть его в окно?");
 constexpr const char* kExitItem = "E&xit\tX";
 constexpr int kTextFontHeight = 18;
 constexpr const char* kTextFontFace = "Arial Bold";
@@ -143,6 +149,7 @@ BOOL CEditorDlg::OnInitDialog() {
     m_comboTableSet.SetCurSel(m_nTableSet);
     m_bFirstLoad = true;
     LoadTableSet();
+    OfferUnsavedWork();
     return TRUE;
 }
 
@@ -200,10 +207,47 @@ void CEditorDlg::OnEndSession(BOOL ending) {
     if (!ending) {
         return;
     }
+    KeepUnsavedWork();
     // With the tables closed there is no shown record, so the checks for changes on the way
     // out ask nothing.
     ReleaseResources();
     EndDialog(IDCANCEL);
+}
+
+// Typing that nobody could be asked about goes to a file beside the tables, never into them.
+void CEditorDlg::KeepUnsavedWork() {
+    UpdateData(TRUE);
+    if (IsChanged(layout::kLinkText, m_strRussian) ||
+        IsChanged(layout::kLinkComment, m_strComment)) {
+        layout::SaveUnsavedWork(layout::kDbFolder, {m_nTableSet, static_cast<uint32_t>(m_nCurrent),
+                                                    m_strRussian, m_strComment});
+    }
+}
+
+// Typing kept at the end of the last session is offered back into the controls of its record,
+// unsaved, so that the usual question follows; the file goes either way.
+void CEditorDlg::OfferUnsavedWork() {
+    const std::optional<layout::UnsavedWork> work = layout::LoadUnsavedWork(layout::kDbFolder);
+    if (!work) {
+        return;
+    }
+    char question[512];
+    std::snprintf(question, sizeof question, kUnsavedWorkQuestion.c_str(),
+                  static_cast<unsigned>(work->record),
+                  layout::kTableSets[work->tableSet].comboItem);
+    if (MessageBox(question, kProgramTitle, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+        m_comboTableSet.SetCurSel(work->tableSet);
+        LoadTableSet();
+        if (m_nTableSet == work->tableSet && work->record >= 1 &&
+            work->record <= static_cast<uint32_t>(m_nRecordCount)) {
+            m_nCurrent = static_cast<int>(work->record);
+            ShowRecord();
+            m_strRussian = work->translation;
+            m_strComment = work->comment;
+            UpdateData(FALSE);
+        }
+    }
+    layout::DiscardUnsavedWork(layout::kDbFolder);
 }
 
 LRESULT CEditorDlg::OnTrayIconMessage(WPARAM wParam, LPARAM lParam) {

@@ -127,8 +127,9 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnDestroy();
     void OnClose();
-    // SIGTERM, SIGINT or the end of the desktop session: every table is closed as at exit
-    // (headers written) and the window ends without a question; unsaved edits are dropped.
+    // SIGTERM, SIGINT or the end of the desktop session: typing the shown record holds
+    // unsaved is kept in the unsaved-work file (layout/unsaved_work.h), every table is closed
+    // as at exit (headers written) and the window ends without a question.
     void OnEndSession(BOOL ending);
     LRESULT OnTrayIconMessage(WPARAM wParam, LPARAM lParam);
     void OnSearch();
@@ -174,6 +175,9 @@ private:
     bool IsChanged(const char* field, const std::string& text);
     // The check states of the "FLAGS" byte flags.
     void ShowFlags(uint8_t flags);
+    void KeepUnsavedWork();
+    // At start: offers back the typing kept at the end of the last session.
+    void OfferUnsavedWork();
     // Whether a change went through; a failed one (not a refusal) is told in a message box
     // with the file and the system's error.
     bool Saved(const layout::WriteError& error);
