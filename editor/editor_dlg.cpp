@@ -9,6 +9,7 @@
 
 #include "codepage/cp1251.h"
 #include "dbf/dbf_catalog.h"
+#include "layout/change.h"
 #include "layout/link_writes.h"
 #include "layout/unsaved_work.h"
 #include "platform/beep.h"
@@ -279,10 +280,12 @@ void CEditorDlg::ReleaseResources() {
     m_pTray = nullptr;
     m_fontText.DeleteObject();
     // The headers of the read-write tables are written back together, as one change; then
-    // the catalog closes every table still open, the last opened first.
+    // the catalog closes every table still open, the last opened first, and the journal,
+    // holding no change, goes.
     Saved(layout::WriteHeaders({m_pRussian, m_pLink, m_pMapper}));
     delete m_pCatalog;
     m_pCatalog = nullptr;
+    layout::RemoveIdleJournal(layout::kDbFolder);
     m_pDictionary = m_pEnglish = m_pRussian = m_pLink = m_pMapper = nullptr;
 }
 

@@ -1,17 +1,24 @@
 // The rollback journal. Its layout (little-endian; docs/journal.md):
-//   "NXJOURNL"  u32 version (1)  u32 file count
+//   "NXJOURNL"  u32 version (1)  u32 length (of the journal, its CRC included)
+//   u32         file count
 //   per file:   u16 name length, name (a file of the journal's folder), u32 size before the
 //               change, u32 range count, per range: u32 offset, u32 length, the bytes before
-//   u32         CRC-32 of everything before it
-// A journal that does not read whole with its CRC holds no change: no file is touched before
-// the journal is durable, so such a journal is what a crash while writing it leaves.
+//   u32         CRC-32 of the length - 4 bytes before it
+// Bytes past the length are left over from earlier changes. A journal that does not read
+// whole with its CRC holds no change: no file is touched before the journal is durable, so
+// such a journal is what a crash while writing it leaves, and a change that stands has its
+// magic overwritten with zero bytes.
 #include "layout/change.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
+#include <map>
 #include <optional>
 #include <string_view>
 
@@ -26,18 +33,8 @@ namespace {
 
 constexpr char kMagic[8] = {'N', 'X', 'J', 'O', 'U', 'R', 'N', 'L'};
 constexpr uint32_t kVersion = 1;
+constexpr size_t kJournalHeaderSize = sizeof kMagic + 4 + 4;  // magic, version, length
 constexpr const char* kJournalName = "norvexdb.journal";
-
-struct JournalRange {
-    uint32_t offset;
-    std::vector<uint8_t> before;
-};
-
-struct JournalFile {
-    std::string name;
-    uint32_t oldSize;
-    std::vector<JournalRange> ranges;
-};
 
 void PutU16(std::vector<uint8_t>& out, uint16_t value) {
     out.push_back(static_cast<uint8_t>(value));
@@ -54,21 +51,23 @@ uint32_t Crc32(const uint8_t* data, size_t size) {
     return static_cast<uint32_t>(::crc32(0L, data, static_cast<uInt>(size)));
 }
 
-std::vector<uint8_t> Encode(const std::vector<JournalFile>& files) {
+std::vector<uint8_t> Encode(const std::vector<const JournalFile*>& files) {
     std::vector<uint8_t> out(std::begin(kMagic), std::end(kMagic));
     PutU32(out, kVersion);
+    PutU32(out, 0);  // the length, once known
     PutU32(out, static_cast<uint32_t>(files.size()));
-    for (const JournalFile& file : files) {
-        PutU16(out, static_cast<uint16_t>(file.name.size()));
-        out.insert(out.end(), file.name.begin(), file.name.end());
-        PutU32(out, file.oldSize);
-        PutU32(out, static_cast<uint32_t>(file.ranges.size()));
-        for (const JournalRange& range : file.ranges) {
+    for (const JournalFile* file : files) {
+        PutU16(out, static_cast<uint16_t>(file->name.size()));
+        out.insert(out.end(), file->name.begin(), file->name.end());
+        PutU32(out, file->oldSize);
+        PutU32(out, static_cast<uint32_t>(file->ranges.size()));
+        for (const JournalRange& range : file->ranges) {
             PutU32(out, range.offset);
             PutU32(out, static_cast<uint32_t>(range.before.size()));
             out.insert(out.end(), range.before.begin(), range.before.end());
         }
     }
+    StoreU32(out.data() + sizeof kMagic + 4, static_cast<uint32_t>(out.size() + 4));
     PutU32(out, Crc32(out.data(), out.size()));
     return out;
 }
@@ -132,23 +131,30 @@ bool DecodeFile(JournalReader& reader, JournalFile& file) {
     return true;
 }
 
-// The files of a journal; nothing when it does not read whole with its CRC.
-std::optional<std::vector<JournalFile>> Decode(const std::string& bytes) {
-    if (bytes.size() < sizeof kMagic + 12 || std::memcmp(bytes.data(), kMagic, sizeof kMagic)) {
+// The length a journal's header declares, when the header is one of a journal with a change.
+std::optional<uint32_t> DeclaredLength(const uint8_t* header) {
+    if (std::memcmp(header, kMagic, sizeof kMagic) != 0 ||
+        LoadU32(header + sizeof kMagic) != kVersion) {
         return std::nullopt;
     }
-    const size_t body = bytes.size() - 4;
+    return LoadU32(header + sizeof kMagic + 4);
+}
+
+// The files of a journal's change; nothing when it does not read whole with its CRC.
+std::optional<std::vector<JournalFile>> Decode(std::string_view bytes) {
     const auto* data = reinterpret_cast<const uint8_t*>(bytes.data());
-    if (LoadU32(data + body) != Crc32(data, body)) {
+    const std::optional<uint32_t> length =
+        bytes.size() >= kJournalHeaderSize ? DeclaredLength(data) : std::nullopt;
+    if (!length || *length < kJournalHeaderSize + 8 || *length > bytes.size() ||
+        LoadU32(data + *length - 4) != Crc32(data, *length - 4)) {
         return std::nullopt;
     }
-    JournalReader reader(std::string_view(bytes).substr(sizeof kMagic, body - sizeof kMagic));
-    uint32_t version = 0;
+    JournalReader reader(bytes.substr(kJournalHeaderSize, *length - 4 - kJournalHeaderSize));
     uint32_t count = 0;
-    if (!reader.U32(version) || version != kVersion || !reader.U32(count)) {
+    std::vector<JournalFile> files;
+    if (!reader.U32(count)) {
         return std::nullopt;
     }
-    std::vector<JournalFile> files;
     for (uint32_t i = 0; i < count; ++i) {
         JournalFile file;
         if (!DecodeFile(reader, file)) {
@@ -175,27 +181,11 @@ std::string BaseName(const std::string& path) {
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The whole file at path; false when it cannot be read. A missing file reads as absent.
-bool ReadWholeFile(const std::string& path, std::string& bytes, bool& exists) {
-    exists = false;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return errno == ENOENT;
-    }
-    exists = true;
-    const FileHandle handle{fd};
-    bytes.assign(FileGetSize(handle), '\0');
-    const bool read = FileReadAt(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), 0);
-    ::close(fd);
-    return read;
-}
-
 // Writes the file's before-images back, cuts it back to its old size when it grew, and makes
 // it durable.
 WriteError RestoreFile(const std::string& path, const JournalFile& file) {
-    FileSystem& fs = FileSystem::Current();
     errno = 0;
-    FileHandle handle{fs.Open(path.c_str(), O_RDWR, 0)};
+    FileHandle handle{FileSystem::Current().Open(path.c_str(), O_RDWR, 0)};
     if (!handle.IsValid()) {
         return Failure(path);
     }
@@ -213,21 +203,100 @@ WriteError RestoreFile(const std::string& path, const JournalFile& file) {
     return error;
 }
 
-WriteError RemoveJournal(const std::string& path) {
-    errno = 0;
-    if (FileSystem::Current().Remove(path.c_str()) != 0 && errno != ENOENT) {
-        return Failure(path);
+// The journals this process keeps open between its changes, by absolute path. Opening a
+// journal, and making a new one's name durable in its folder, costs more than a change needs
+// to pay each time; the journal stays, its magic zeroed, until RemoveIdleJournal.
+class OpenJournals {
+public:
+    // The journal's descriptor, opened or created as needed; -1, with errno, on failure.
+    int Get(const std::string& folder) {
+        const std::string path = JournalPath(folder);
+        const std::string key = std::filesystem::absolute(path).lexically_normal();
+        struct stat onDisk {};
+        struct stat held {};
+        const auto it = m_open.find(key);
+        if (it != m_open.end()) {
+            // Still the file of that name, not one removed or replaced behind our back.
+            if (::stat(path.c_str(), &onDisk) == 0 && ::fstat(it->second, &held) == 0 &&
+                onDisk.st_dev == held.st_dev && onDisk.st_ino == held.st_ino) {
+                return it->second;
+            }
+            Drop(it);
+        }
+        const bool existed = ::access(path.c_str(), F_OK) == 0;
+        FileSystem& fs = FileSystem::Current();
+        const int fd = fs.Open(path.c_str(), O_RDWR | O_CREAT, 0644);
+        if (fd < 0) {
+            return -1;
+        }
+        if (!existed && fs.FlushFolder(folder.c_str()) != 0) {
+            const int error = errno;
+            fs.Close(fd);
+            errno = error;
+            return -1;
+        }
+        m_open[key] = fd;
+        return fd;
     }
-    return {};
+
+    void Forget(const std::string& folder) {
+        const auto it =
+            m_open.find(std::filesystem::absolute(JournalPath(folder)).lexically_normal());
+        if (it != m_open.end()) {
+            Drop(it);
+        }
+    }
+
+private:
+    void Drop(std::map<std::string, int>::iterator it) {
+        FileSystem::Current().Close(it->second);
+        m_open.erase(it);
+    }
+
+    std::map<std::string, int> m_open;
+};
+
+OpenJournals& Journals() {
+    static OpenJournals journals;
+    return journals;
 }
 
-// An interrupted change of folder read from its journal; nothing when there is none.
-// readable is false when the journal exists but cannot be read.
+WriteError RemoveJournal(const std::string& folder) {
+    const std::string journal = JournalPath(folder);
+    Journals().Forget(folder);
+    errno = 0;
+    if (FileSystem::Current().Remove(journal.c_str()) != 0) {
+        return errno == ENOENT ? WriteError{} : Failure(journal);
+    }
+    return FileSystem::Current().FlushFolder(folder.c_str()) == 0 ? WriteError{} : Failure(folder);
+}
+
+// The change a folder's journal holds; nothing when it holds none. readable is false when
+// the journal exists but cannot be read.
 std::optional<std::vector<JournalFile>> ReadInterruptedChange(const std::string& folder,
-                                                              bool& journalExists, bool& readable) {
-    std::string bytes;
-    readable = ReadWholeFile(JournalPath(folder), bytes, journalExists);
-    return readable && journalExists ? Decode(bytes) : std::nullopt;
+                                                              bool& exists, bool& readable) {
+    const std::string path = JournalPath(folder);
+    exists = false;
+    readable = true;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        readable = errno == ENOENT;
+        return std::nullopt;
+    }
+    exists = true;
+    const FileHandle handle{fd};
+    // Most journals hold no change: their magic is zero, and a header tells that.
+    uint8_t header[kJournalHeaderSize] = {};
+    std::optional<std::vector<JournalFile>> files;
+    const uint32_t size = FileGetSize(handle);
+    if (size >= kJournalHeaderSize && FileReadAt(handle, header, kJournalHeaderSize, 0) &&
+        DeclaredLength(header)) {
+        std::string bytes(std::min(*DeclaredLength(header), size), '\0');
+        readable = FileReadAt(handle, bytes.data(), static_cast<uint32_t>(bytes.size()), 0);
+        files = readable ? Decode(bytes) : std::nullopt;
+    }
+    ::close(fd);
+    return files;
 }
 
 }  // namespace
@@ -262,7 +331,8 @@ Change::File* Change::Touch(CDbfTable& table, bool store) {
         return nullptr;
     }
     const uint32_t size = FileGetSize(handle);
-    m_files.push_back(std::make_unique<File>(File{&table, store, path, size, size, {}}));
+    m_files.push_back(
+        std::make_unique<File>(File{&table, store, path, size, {BaseName(path), size, {}}}));
     return m_files.back().get();
 }
 
@@ -272,7 +342,7 @@ bool Change::Plan(bool planned) {
 }
 
 bool Change::KeepBefore(File& file, uint64_t offset, uint32_t length) {
-    const uint64_t end = std::min<uint64_t>(offset + length, file.oldSize);
+    const uint64_t end = std::min<uint64_t>(offset + length, file.journal.oldSize);
     if (offset >= end) {
         return true;
     }
@@ -281,7 +351,7 @@ bool Change::KeepBefore(File& file, uint64_t offset, uint32_t length) {
     if (!FileReadAt(handle, before.data(), static_cast<uint32_t>(before.size()), offset)) {
         return false;
     }
-    file.ranges.push_back({offset, std::move(before)});
+    file.journal.ranges.push_back({static_cast<uint32_t>(offset), std::move(before)});
     return true;
 }
 
@@ -336,53 +406,34 @@ bool Change::WriteHeader(CDbfTable& table) {
     return true;
 }
 
-std::vector<uint8_t> Change::JournalImage() const {
-    std::vector<JournalFile> files;
-    for (const auto& file : m_files) {
-        JournalFile entry{BaseName(file->path), static_cast<uint32_t>(file->oldSize), {}};
-        for (const Range& range : file->ranges) {
-            entry.ranges.push_back({static_cast<uint32_t>(range.offset), range.before});
-        }
-        files.push_back(std::move(entry));
-    }
-    return Encode(files);
-}
-
 WriteError Change::WriteJournal() {
     const std::string path = JournalPath(m_strFolder);
-    FileSystem& fs = FileSystem::Current();
     errno = 0;
-    // A journal left empty by an earlier change (its removal lost) is taken over.
-    m_hJournal = fs.Open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    m_hJournal = Journals().Get(m_strFolder);
     if (m_hJournal < 0) {
         return Failure(path);
     }
-    const std::vector<uint8_t> image = JournalImage();
+    std::vector<const JournalFile*> files;
+    for (const auto& file : m_files) {
+        files.push_back(&file->journal);
+    }
+    const std::vector<uint8_t> image = Encode(files);
     if (!FileWriteAt(FileHandle{m_hJournal}, image.data(), static_cast<uint32_t>(image.size()),
                      0) ||
-        !FileFlush(FileHandle{m_hJournal}) || fs.FlushFolder(m_strFolder.c_str()) != 0) {
+        !FileFlush(FileHandle{m_hJournal})) {
         return Failure(path);
     }
     return {};
 }
 
 WriteError Change::EmptyJournal() {
-    const std::string path = JournalPath(m_strFolder);
+    static constexpr uint8_t kNoMagic[sizeof kMagic] = {};
     errno = 0;
-    if (!FileTruncate(FileHandle{m_hJournal}, 0) || !FileFlush(FileHandle{m_hJournal})) {
-        return Failure(path);
+    if (!FileWriteAt(FileHandle{m_hJournal}, kNoMagic, sizeof kNoMagic, 0) ||
+        !FileFlush(FileHandle{m_hJournal})) {
+        return Failure(JournalPath(m_strFolder));
     }
-    CloseJournal();
-    RemoveJournal(path);  // an empty journal left behind holds no change
     return {};
-}
-
-void Change::CloseJournal() {
-    if (m_hJournal >= 0) {
-        FileHandle handle{m_hJournal};
-        FileClose(handle);
-        m_hJournal = -1;
-    }
 }
 
 WriteError Change::RunSteps() {
@@ -409,19 +460,12 @@ WriteError Change::Undo(WriteError cause) {
     bool restored = true;
     for (auto it = m_files.rbegin(); it != m_files.rend(); ++it) {
         File& file = **it;
-        JournalFile entry{BaseName(file.path), static_cast<uint32_t>(file.oldSize), {}};
-        for (const Range& range : file.ranges) {
-            entry.ranges.push_back({static_cast<uint32_t>(range.offset), range.before});
-        }
-        restored = !RestoreFile(file.path, entry) && restored;
+        restored = !RestoreFile(file.path, file.journal) && restored;
         if (file.store) {
-            file.table->SetTextFileSize(static_cast<uint32_t>(file.oldSize));
+            file.table->SetTextFileSize(file.journal.oldSize);
         }
     }
-    if (!restored || (m_hJournal >= 0 && EmptyJournal())) {
-        cause.undoPending = true;
-    }
-    CloseJournal();
+    cause.undoPending = !restored || EmptyJournal();
     return cause;
 }
 
@@ -437,9 +481,10 @@ WriteError Change::Commit() {
         return WriteError{JournalPath(m_strFolder), EBUSY};
     }
     if (WriteError error = WriteJournal()) {
-        // No file of the database was touched; the journal holds no durable change.
-        CloseJournal();
-        RemoveJournal(JournalPath(m_strFolder));
+        // No file of the database was touched; a journal written in part holds no change.
+        if (m_hJournal >= 0) {
+            EmptyJournal();
+        }
         return error;
     }
     WriteError error = RunSteps();
@@ -455,7 +500,7 @@ WriteError Change::Commit() {
 bool HasInterruptedChange(const std::string& folder) {
     bool exists = false;
     bool readable = false;
-    return ReadInterruptedChange(folder, exists, readable).has_value() || (exists && !readable);
+    return ReadInterruptedChange(folder, exists, readable).has_value() || !readable;
 }
 
 WriteError RollBackInterruptedChange(const std::string& folder, bool& undone) {
@@ -464,11 +509,11 @@ WriteError RollBackInterruptedChange(const std::string& folder, bool& undone) {
     bool readable = false;
     const auto files = ReadInterruptedChange(folder, exists, readable);
     const std::string journal = JournalPath(folder);
-    if (!exists) {
-        return {};
-    }
     if (!readable) {
         return Failure(journal);
+    }
+    if (!exists) {
+        return {};
     }
     if (files) {
         for (const JournalFile& file : *files) {
@@ -478,11 +523,12 @@ WriteError RollBackInterruptedChange(const std::string& folder, bool& undone) {
         }
         undone = true;
     }
-    if (WriteError error = RemoveJournal(journal)) {
-        return error;
-    }
-    errno = 0;
-    return FileSystem::Current().FlushFolder(folder.c_str()) == 0 ? WriteError{} : Failure(folder);
+    return RemoveJournal(folder);
+}
+
+WriteError RemoveIdleJournal(const std::string& folder) {
+    return HasInterruptedChange(folder) ? WriteError{JournalPath(folder), EBUSY}
+                                        : RemoveJournal(folder);
 }
 
 }  // namespace layout

@@ -6,11 +6,14 @@
 // untouched, the change reads the bytes that step will overwrite and the sizes of the files it
 // will grow. Commit then
 //   1. writes those before-images and old sizes to the journal (JournalPath of the folder
-//      that holds the files), makes it durable, and makes its name durable in the folder;
+//      that holds the files) and makes it durable; a journal made new also has its name made
+//      durable in the folder;
 //   2. runs the steps in order;
 //   3. makes every file the change touched durable;
-//   4. empties the journal and makes that durable: from here on the change stands;
-//   5. removes the journal's name (a lost removal leaves an empty journal, which means nothing).
+//   4. overwrites the journal's magic with zero bytes and makes that durable: from here on the
+//      change stands, and the call returns.
+// The journal stays on disk, holding no change, for the next change of the process, until
+// RemoveIdleJournal (the program calls it once its tables are closed).
 // A crash or power cut before step 4 leaves a journal that RollBackInterruptedChange undoes at
 // the next start, so the files hold either the state before the change or the state after it.
 // A failure in steps 1 to 4 undoes at once what was written (before-images back, grown files
@@ -52,6 +55,18 @@ struct WriteError {
 std::string JournalPath(const std::string& folder);
 std::string FolderOf(const std::string& path);
 
+// What a journal keeps of one file: its name in the journal's folder, its size before the
+// change, and the bytes the change overwrites inside that size.
+struct JournalRange {
+    uint32_t offset;
+    std::vector<uint8_t> before;
+};
+struct JournalFile {
+    std::string name;
+    uint32_t oldSize;
+    std::vector<JournalRange> ranges;
+};
+
 class Change {
 public:
     Change() = default;
@@ -81,18 +96,13 @@ public:
     WriteError Commit();
 
 private:
-    struct Range {
-        uint64_t offset;
-        std::vector<uint8_t> before;
-    };
     // A file the change writes: a table file or a table's text store.
     struct File {
         CDbfTable* table;
         bool store;
         std::string path;
-        uint64_t oldSize;
         uint64_t plannedSize;  // its size once the planned steps have run
-        std::vector<Range> ranges;
+        JournalFile journal;
     };
     struct Step {
         File* file;
@@ -106,17 +116,15 @@ private:
     WriteError RunSteps();
     WriteError FlushFiles();
     // Puts every file back as it was and then empties the journal; returns cause, marked
-    // undoPending when the files could not all be put back.
+    // undoPending when that did not all succeed.
     WriteError Undo(WriteError cause);
-    std::vector<uint8_t> JournalImage() const;
     WriteError WriteJournal();
     WriteError EmptyJournal();
-    void CloseJournal();
 
     std::vector<std::unique_ptr<File>> m_files;
     std::vector<Step> m_steps;
     std::string m_strFolder;
-    int m_hJournal = -1;
+    int m_hJournal = -1;  // the folder's open journal, kept by the process
     bool m_bPlanFailed = false;
     bool m_bCommitted = false;
 };
@@ -130,5 +138,9 @@ bool HasInterruptedChange(const std::string& folder);
 // journal that holds no complete change (a crash while it was written, before any file was
 // touched) is removed. undone tells whether a change was undone. On failure the journal stays.
 WriteError RollBackInterruptedChange(const std::string& folder, bool& undone);
+
+// Removes the folder's journal when it holds no change (EBUSY when it does); nothing to remove
+// is no error.
+WriteError RemoveIdleJournal(const std::string& folder);
 
 }  // namespace layout

@@ -92,6 +92,12 @@ protected:
     TestDatabase m_db;
 };
 
+// The folder's files but its journal, which stays between changes holding none.
+FolderImage WithoutJournal(FolderImage image) {
+    image.erase("norvexdb.journal");
+    return image;
+}
+
 size_t IndexOf(const std::vector<FileOperation>& operations, FileOperation::Kind kind,
                const std::string& path, bool last = false) {
     size_t found = SIZE_MAX;
@@ -126,19 +132,32 @@ TEST_P(Changes, TheJournalIsDurableBeforeTheFilesChangeAndEmptiedOnlyOnceTheyAre
             lastDataFlush = i;
         }
     }
+    const size_t journalWritten = IndexOf(operations, FileOperation::kWrite, kJournal);
     const size_t journalFlushed = IndexOf(operations, FileOperation::kFlush, kJournal);
     const size_t nameFlushed = IndexOf(operations, FileOperation::kFlushFolder, kFolder);
-    const size_t emptied = IndexOf(operations, FileOperation::kTruncate, kJournal);
+    const size_t emptied = IndexOf(operations, FileOperation::kWrite, kJournal, true);
     const size_t emptyFlushed = IndexOf(operations, FileOperation::kFlush, kJournal, true);
     ASSERT_NE(firstData, SIZE_MAX);
-    EXPECT_LT(IndexOf(operations, FileOperation::kWrite, kJournal), journalFlushed);
-    EXPECT_LT(journalFlushed, nameFlushed);
+    ASSERT_EQ(operations.at(0).kind, FileOperation::kOpen);  // the journal, made new
+    EXPECT_TRUE(operations[0].created);
     EXPECT_LT(nameFlushed, firstData);
+    EXPECT_LT(journalWritten, journalFlushed);
+    EXPECT_LT(journalFlushed, firstData);
     EXPECT_LT(lastData, lastDataFlush);
     EXPECT_LT(lastDataFlush, emptied);
+    EXPECT_EQ(operations[emptied].bytes, std::vector<uint8_t>(8, 0));  // the magic zeroed
     EXPECT_LT(emptied, emptyFlushed);
-    EXPECT_LT(emptyFlushed, IndexOf(operations, FileOperation::kRemove, kJournal));
+    EXPECT_FALSE(layout::HasInterruptedChange(kFolder));
+    EXPECT_FALSE(layout::RemoveIdleJournal(kFolder));
     EXPECT_FALSE(std::filesystem::exists(kJournal));
+}
+
+TEST_P(Changes, ALaterChangeReusesTheJournalWithoutFlushingTheFolder) {
+    ASSERT_FALSE(Run().error);
+    const Outcome outcome = Run();
+    ASSERT_FALSE(outcome.error);
+    EXPECT_EQ(IndexOf(outcome.operations, FileOperation::kOpen, kJournal), SIZE_MAX);
+    EXPECT_EQ(IndexOf(outcome.operations, FileOperation::kFlushFolder, kFolder), SIZE_MAX);
 }
 
 TEST_P(Changes, EveryCrashLeavesTheFilesAsTheyWereBeforeOrAfterTheChange) {
@@ -154,7 +173,7 @@ TEST_P(Changes, EveryCrashLeavesTheFilesAsTheyWereBeforeOrAfterTheChange) {
         bool undone = false;
         ASSERT_FALSE(layout::RollBackInterruptedChange(kFolder, undone));
         const FolderImage recovered = ReadFolder(kFolder);
-        EXPECT_TRUE(recovered == before || recovered == outcome.after)
+        EXPECT_TRUE(recovered == before || recovered == WithoutJournal(outcome.after))
             << "a crash state of " << state.size() << " files";
         rolledBack += undone ? 1 : 0;
     }
@@ -168,7 +187,6 @@ TEST_P(Changes, EveryFailingCallLeavesTheFilesAsTheyWereAndSaysWhichFile) {
     const size_t calls = static_cast<size_t>(std::count_if(
         clean.operations.begin(), clean.operations.end(),
         [](const FileOperation& operation) { return operation.kind != FileOperation::kClose; }));
-    clean.after.erase("norvexdb.journal");
     for (const int injected : {ENOSPC, EIO}) {
         for (size_t call = 0; call < calls; ++call) {
             SCOPED_TRACE(std::string(GetParam().name) + ", call " + std::to_string(call) + ", " +
@@ -176,16 +194,11 @@ TEST_P(Changes, EveryFailingCallLeavesTheFilesAsTheyWereAndSaysWhichFile) {
             WriteDatabase();
             const FolderImage before = ReadFolder(kFolder);
             Outcome outcome = Run(call, injected);
-            if (outcome.error) {
-                EXPECT_EQ(outcome.error.error, injected);
-                EXPECT_FALSE(outcome.error.file.empty());
-                EXPECT_FALSE(outcome.error.undoPending);
-                EXPECT_EQ(outcome.after, before);
-            } else {
-                // Only the removal of the emptied journal may fail unseen: the change stands.
-                EXPECT_EQ(outcome.after.erase("norvexdb.journal"), 1u);
-                EXPECT_EQ(outcome.after, clean.after);
-            }
+            ASSERT_TRUE(outcome.error);
+            EXPECT_EQ(outcome.error.error, injected);
+            EXPECT_FALSE(outcome.error.file.empty());
+            EXPECT_FALSE(outcome.error.undoPending);
+            EXPECT_EQ(WithoutJournal(outcome.after), before);
             EXPECT_FALSE(layout::HasInterruptedChange(kFolder));
         }
     }
@@ -272,7 +285,7 @@ TEST_F(Journal, AJournalThatHoldsNoWholeChangeIsRemovedWithoutTouchingAFile) {
         {"a name outside the folder", outside},
     };
     for (const auto& test : damaged) {
-        const FolderImage before = ReadFolder(kFolder);
+        const FolderImage before = WithoutJournal(ReadFolder(kFolder));
         WriteJournal(test.bytes);
         EXPECT_FALSE(layout::HasInterruptedChange(kFolder)) << test.what;
         bool undone = true;
@@ -334,7 +347,7 @@ TEST(FullDisk, ASaveThatDoesNotFitFailsAndLeavesTheFilesAsTheyWere) {
         const layout::WriteError error = layout::StoreText(
             *set.link, 1, layout::kLinkText, big.c_str(), layout::StoredLength(big), kStamp);
         EXPECT_EQ(error.error, ENOSPC);
-        EXPECT_EQ(ReadFolder(kFolder), before);
+        EXPECT_EQ(WithoutJournal(ReadFolder(kFolder)), before);
         const std::string text = "fits";
         EXPECT_FALSE(layout::StoreText(*set.link, 1, layout::kLinkText, text.c_str(),
                                        layout::StoredLength(text), kStamp));
