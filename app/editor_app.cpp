@@ -1,5 +1,8 @@
 #include "app/editor_app.h"
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <string>
 
 #include "codepage/cp1251.h"
@@ -11,6 +14,14 @@
 namespace {
 
 constexpr const char* kMutexName = "RovuruMutext";
+
+constexpr const char* kUsage =
+    "Программа принимает одно необязательное значение: папку, в "
+    "которой лежит база данных DB.\n\nПолучено: ";
+constexpr const char* kNoFolder = "Папка базы данных не найдена:\n\n";
+constexpr const char* kNoDatabase =
+    "В папке нет базы данных (папки DB). Создайте ее, как описано в README, или укажите "
+    "другую папку:\n\n";
 
 const std::string kChangeUndone = cp1251::FromUtf8Literal(
     "Работа программы была прервана во время сохранения изменения.\n\n"
@@ -31,13 +42,29 @@ BOOL CEditorApp::InitInstance() {
     if (m_hMutex == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
         return FALSE;
     }
-    if (!RollBackInterruptedChange()) {
+    if (!EnterDatabaseFolder() || !RollBackInterruptedChange()) {
         return FALSE;
     }
     CEditorDlg dialog(nullptr);
     m_pMainWnd = &dialog;
     dialog.DoModal();
     return FALSE;
+}
+
+bool CEditorApp::EnterDatabaseFolder() {
+    if (m_arguments.empty()) {
+        return true;
+    }
+    const std::string& folder = m_arguments.front();
+    const char* problem = m_arguments.size() > 1                              ? kUsage
+                          : ::chdir(folder.c_str()) != 0                      ? kNoFolder
+                          : !std::filesystem::is_directory(layout::kDbFolder) ? kNoDatabase
+                                                                              : nullptr;
+    if (problem != nullptr) {
+        const std::string text = cp1251::FromUtf8Literal(problem) + folder;
+        AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
+    }
+    return problem == nullptr;
 }
 
 bool CEditorApp::RollBackInterruptedChange() {

@@ -1,7 +1,9 @@
 // CEditorApp: the application object. It makes sure only one copy of the program runs in a
 // user's session (the named mutex "RovuruMutext"; a second copy ends at once and shows
-// nothing), undoes a change of the database that a crash interrupted (and says so), and runs
-// the main window modally; the program's whole life is that window's loop.
+// nothing), goes to the database's folder when one is given (`norvexdb-editor [FOLDER]`; else
+// the database is DB/ of the current folder), undoes a change of the database that a crash
+// interrupted (and says so), and runs the main window modally; the program's whole life is
+// that window's loop.
 #pragma once
 
 #include "platform/named_mutex.h"
@@ -16,11 +18,14 @@ public:
     // Releases the mutex; the base's result is the exit code.
     int ExitInstance() override;
 
-    // Whatever CreateMutex returned (null on failure); INVALID_HANDLE_VALUE once released.
-    HANDLE m_hMutex = nullptr;
-
-private:
+    // The steps of start-up before the main window.
+    // Makes the folder given on the command line the current one; false, after saying why,
+    // when it does not exist or holds no DB/, or when more than a folder was given.
+    bool EnterDatabaseFolder();
     // Undoes an interrupted change left in DB/'s journal, telling the translator in a message
     // box; false, after saying why, when it cannot be undone and the database must stay shut.
     bool RollBackInterruptedChange();
+
+    // Whatever CreateMutex returned (null on failure); INVALID_HANDLE_VALUE once released.
+    HANDLE m_hMutex = nullptr;
 };

@@ -1,5 +1,5 @@
-// The process entry of norvexdb-editor. The program takes no arguments: it works on the
-// database folder DB/ of the current directory.
+// The process entry of norvexdb-editor [FOLDER]: the program works on the database folder DB/
+// of FOLDER, or of the current directory when none is given.
 #include "app/editor_app.h"
 
 namespace {

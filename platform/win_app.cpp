@@ -76,6 +76,10 @@ int AfxWinMain(int argc, char** argv) {
     if (app == nullptr) {
         return -1;
     }
+    const QStringList arguments = QCoreApplication::arguments();
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        app->m_arguments.push_back(arguments[i].toLocal8Bit().toStdString());
+    }
     // The desktop's news for the windows: the end of the session, a tray host (re)starting, a
     // changed work area.
     platform::SessionEndWatcher sessionEnd;

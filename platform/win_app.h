@@ -8,6 +8,9 @@
 // as the broadcasts that shell.h lists (among them WM_ENDSESSION on SIGTERM and SIGINT).
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 class CWnd;
@@ -35,6 +38,9 @@ public:
 
     CWnd* m_pMainWnd = nullptr;  // cleared when that window is destroyed
     const char* m_pszAppName;
+    // The command line's arguments after the program's name, once the toolkit has taken out
+    // its own (such as -platform); set before InitInstance.
+    std::vector<std::string> m_arguments;
 
 private:
     int m_nWaitCursorDepth = 0;
