@@ -82,7 +82,8 @@ public:
     void OpenDictionary();
     void SearchDictionary();
 
-    // Members, in this order; the Twins window reads the table members and the record count
+    // Members, in the order the window's design gives them; the Twins window reads the table
+    // members and the record count
     // and current record while it is shown.
     CSystemTray* m_pTray = nullptr;
     CDbfCatalog* m_pCatalog = nullptr;

@@ -8,7 +8,7 @@
 //   m_bIconHidden   the icon is not in the notification area
 //   m_bIconDeleted  the icon has been deleted or was never added
 //   m_bAddPending   the icon is to be added again at the next chance
-// and move as the table in each operation's comment says. Failures are results only.
+// and each operation below says how it moves them. Failures are results only.
 //
 // HideToTray and RestoreFromTray need no object: a hidden window is a child of the class-wide
 // invisible owner window, without WS_VISIBLE, and the move is drawn as the caption zoom from
@@ -28,12 +28,15 @@ public:
 
     // Adds the icon: owner (may be null: then the object's own window) receives
     // callbackMessage with id in wParam and the mouse message in lParam's low word; the
-    // tooltip is tip's first 63 characters. Accepted: H, D, P false; refused: all true.
+    // tooltip is tip's first 63 characters. When the desktop accepts, m_bIconHidden,
+    // m_bIconDeleted and m_bAddPending become false; when it refuses, all three true.
     BOOL AddToTray(CWnd* owner, UINT callbackMessage, const char* tip, HICON icon, UINT id);
-    // Deletes the icon once: P false; when supported, not deleted yet and the desktop accepts,
-    // H and D true. Returns whether the icon is gone (true when there was nothing to delete).
+    // Deletes the icon once: m_bAddPending false; when supported, not deleted yet and the
+    // desktop accepts, m_bIconHidden and m_bIconDeleted true. Returns whether the icon is gone
+    // (true when there was nothing to delete).
     BOOL RemoveFromTray();
-    // Adds the icon again with the first add's flags when P is set and H is not.
+    // Adds the icon again with the first add's flags when m_bAddPending is set and
+    // m_bIconHidden is not; both then become whether the desktop refused.
     void RetryAdd();
 
     static void HideToTray(CWnd* window, BOOL forceAnimation);
