@@ -83,8 +83,7 @@ public:
     void SearchDictionary();
 
     // Members, in the order the window's design gives them; the Twins window reads the table
-    // members and the record count
-    // and current record while it is shown.
+    // members and the record count and current record while it is shown.
     CSystemTray* m_pTray = nullptr;
     CDbfCatalog* m_pCatalog = nullptr;
     CDbfTable* m_pDictionary = nullptr;
