@@ -87,8 +87,7 @@ public:
     void UpdateMoveButtons(int row);
 
     // Members, in the order the window's design gives them. At most one row per panel is
-    // marked; m_bLeftMarked and
-    // m_nLeftMarkedRow (and their right twins) describe it.
+    // marked; m_bLeftMarked and m_nLeftMarkedRow (and their right twins) describe it.
     std::unique_ptr<uint8_t[]> m_pLeftMarks;   // m_nRows bytes: 1 marked, 0 not
     std::unique_ptr<uint8_t[]> m_pRightMarks;  // m_nRows bytes
     bool m_bLeftMarked = false;
