@@ -27,7 +27,7 @@ constexpr uint32_t kBatchRecords = 8192;
 constexpr size_t kBatchBytes = 8u << 20;
 
 size_t SequenceLength(unsigned char lead) {
-    return lead < 0x80 ? 1 : lead >= 0xF0 && lead < 0xF8 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
 }
 
 // Why a UTF-8 text cannot be stored in code page 1251: its first character that cannot.
