@@ -41,8 +41,8 @@ void WriteCsvRow(std::ostream& out, char separator, std::span<const std::string_
 
 namespace {
 
-constexpr std::array<std::string_view, 7> kColumns = {"id",     "translated", "checked", "bookmarked",
-                                                 "source", "target",     "comment"};
+constexpr std::array<std::string_view, 7> kColumns = {
+    "id", "translated", "checked", "bookmarked", "source", "target", "comment"};
 
 class CsvWriter : public UnitWriter {
 public:
@@ -54,8 +54,8 @@ public:
             return false;
         }
         const std::array<std::string_view, 7> fields = {
-            unit.id,          Flag(unit.translated), Flag(unit.checked), Flag(unit.bookmarked),
-            unit.source,      unit.target,           unit.comment};
+            unit.id,     Flag(unit.translated), Flag(unit.checked), Flag(unit.bookmarked),
+            unit.source, unit.target,           unit.comment};
         return WriteRow(fields);
     }
 
@@ -101,8 +101,8 @@ public:
     // The next row; false at the end of the input or on an error (then error is set).
     bool Next(std::vector<std::string>& row, std::string& error) {
         row.assign(1, std::string());
-        bool quoted = false;       // inside a quoted field
-        bool afterQuote = false;   // just after the closing quote of a field
+        bool quoted = false;      // inside a quoted field
+        bool afterQuote = false;  // just after the closing quote of a field
         bool any = false;
         int c;
         while ((c = Get()) != EOF) {
@@ -231,9 +231,9 @@ private:
         m_nColumns = header.size();
         for (int i = 0; i < static_cast<int>(header.size()); ++i) {
             const std::string& name = header[i];
-            int* column = name == "id"       ? &m_id
-                          : name == "source" ? &m_source
-                          : name == "target" ? &m_target
+            int* column = name == "id"        ? &m_id
+                          : name == "source"  ? &m_source
+                          : name == "target"  ? &m_target
                           : name == "comment" ? &m_comment
                                               : nullptr;
             if (column != nullptr && *column < 0) {

@@ -49,9 +49,8 @@ std::string EditorLock::LockPath() {
 
 EditorLock::State EditorLock::Take() {
     const std::string path = LockPath();
-    const int fd = path.empty() ? -1
-                                : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW,
-                                         0600);
+    const int fd =
+        path.empty() ? -1 : ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         return State::NoRuntimeFolder;
     }

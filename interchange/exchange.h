@@ -56,9 +56,9 @@ struct ImportOptions {
     int set = 0;
     std::string path;
     Format format = Format::Xliff12;  // FormatOfPath(path) when the caller has no --format
-    bool overwrite = false;       // replace translations that are not empty
-    bool dryRun = false;          // decide and report everything, write nothing
-    bool markTranslated = false;  // tick "translated" on every record that gets a translation
+    bool overwrite = false;           // replace translations that are not empty
+    bool dryRun = false;              // decide and report everything, write nothing
+    bool markTranslated = false;      // tick "translated" on every record that gets a translation
     // Refuse to write while the editor holds the database (the editor's single-instance lock).
     // Tests that hold the lock themselves turn it off.
     bool checkEditorLock = true;

@@ -175,11 +175,12 @@ private:
         const std::optional<std::string> source = cp1251::FromUtf8(unit.source);
         const std::optional<uint32_t> id = RecordNumberOf(unit.id);
         if (id && *id <= m_tables.Link().GetRecordCount() &&
-            (unit.source.empty() || (source && layout::SameText(SourceOf(m_tables, *id), *source)))) {
+            (unit.source.empty() ||
+             (source && layout::SameText(SourceOf(m_tables, *id), *source)))) {
             return {*id};
         }
         return source && !source->empty() ? m_index.Find(m_tables, *source)
-                                           : std::vector<uint32_t>();
+                                          : std::vector<uint32_t>();
     }
 
     // Every record of a unit is judged on what it showed before the unit: twins that share a
@@ -221,8 +222,7 @@ private:
         }
         const uint8_t extra = m_options.markTranslated ? layout::kFlagTranslated : 0;
         if (!layout::PlanStoreText(*m_change, m_tables.Link(), decision.record, layout::kLinkText,
-                                   target.c_str(), layout::StoredLength(target), m_nStamp,
-                                   extra)) {
+                                   target.c_str(), layout::StoredLength(target), m_nStamp, extra)) {
             return Fail("record " + std::to_string(decision.record) +
                         ": the translation cannot be stored (no \"TEXT\" field or text store)");
         }
@@ -241,11 +241,11 @@ private:
         m_nBatchRecords = 0;
         m_nBatchBytes = 0;
         if (error) {
-            return Fail(error.refused ? "the change was refused"
-                                      : error.Describe() + (error.undoPending
-                                                                ? " (the change is undone when "
-                                                                  "the editor starts next)"
-                                                                : ""));
+            return Fail(error.refused
+                            ? "the change was refused"
+                            : error.Describe() + (error.undoPending ? " (the change is undone when "
+                                                                      "the editor starts next)"
+                                                                    : ""));
         }
         m_bWritten = true;
         return true;
@@ -323,11 +323,11 @@ ImportResult RunImport(const ImportOptions& options, const ImportEvents& events)
 }
 
 std::string DescribeCounts(const ImportCounts& counts) {
-    return "units " + std::to_string(counts.units) + ", matched " +
-           std::to_string(counts.matched) + ", unmatched " + std::to_string(counts.unmatched) +
-           ", filled " + std::to_string(counts.filled) + ", replaced " +
-           std::to_string(counts.replaced) + ", skipped " + std::to_string(counts.skipped) +
-           ", refused " + std::to_string(counts.refused);
+    return "units " + std::to_string(counts.units) + ", matched " + std::to_string(counts.matched) +
+           ", unmatched " + std::to_string(counts.unmatched) + ", filled " +
+           std::to_string(counts.filled) + ", replaced " + std::to_string(counts.replaced) +
+           ", skipped " + std::to_string(counts.skipped) + ", refused " +
+           std::to_string(counts.refused);
 }
 
 }  // namespace interchange

@@ -72,8 +72,8 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     std::string Path() const { return "/proc/self/fd/" + std::to_string(m_fd); }
     bool Assign(std::string_view bytes) {
-        return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, bytes.data(), bytes.size(), 0) ==
-                                                static_cast<ssize_t>(bytes.size());
+        return ::ftruncate(m_fd, 0) == 0 &&
+               ::pwrite(m_fd, bytes.data(), bytes.size(), 0) == static_cast<ssize_t>(bytes.size());
     }
     bool Contents(std::string& bytes) const {
         struct stat info {};

@@ -43,8 +43,8 @@ private:
     }
 
     bool Prop(const char* type, std::string_view value) {
-        return m_xml.StartElement("prop") && m_xml.Attribute("type", type) &&
-               m_xml.Text(value) && m_xml.EndElement();
+        return m_xml.StartElement("prop") && m_xml.Attribute("type", type) && m_xml.Text(value) &&
+               m_xml.EndElement();
     }
 
     bool Variant(const std::string& language, const std::string& text) {

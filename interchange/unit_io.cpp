@@ -84,8 +84,7 @@ bool UnitReader::Fail(std::string error) {
     return false;
 }
 
-std::unique_ptr<UnitWriter> MakeUnitWriter(Format format, std::ostream& out,
-                                           const FileInfo& info) {
+std::unique_ptr<UnitWriter> MakeUnitWriter(Format format, std::ostream& out, const FileInfo& info) {
     switch (format) {
         case Format::Tmx:
             return MakeTmxWriter(out, info);
@@ -184,9 +183,9 @@ bool IsLanguage(std::string_view tag, std::string_view language) {
 
 std::string StateWords(const Unit& unit) {
     std::string words;
-    for (const auto& [set, word] : {std::pair{unit.translated, "translated"},
-                                    std::pair{unit.checked, "checked"},
-                                    std::pair{unit.bookmarked, "bookmarked"}}) {
+    for (const auto& [set, word] :
+         {std::pair{unit.translated, "translated"}, std::pair{unit.checked, "checked"},
+          std::pair{unit.bookmarked, "bookmarked"}}) {
         if (set) {
             words += words.empty() ? "" : " ";
             words += word;

@@ -63,8 +63,8 @@ public:
         : m_xml(out), m_info(info), m_nVersion(version) {}
 
     bool Write(const Unit& unit) override {
-        const bool written = (m_bStarted || Start()) &&
-                             (m_nVersion == 1 ? WriteUnit12(unit) : WriteUnit2(unit));
+        const bool written =
+            (m_bStarted || Start()) && (m_nVersion == 1 ? WriteUnit12(unit) : WriteUnit2(unit));
         return written ? true : Fail(m_xml.Error());
     }
 
@@ -79,7 +79,8 @@ private:
             return false;
         }
         if (m_nVersion == 1) {
-            return m_xml.Attribute("version", "1.2") && m_xml.Attribute("xmlns", kXliff12Namespace) &&
+            return m_xml.Attribute("version", "1.2") &&
+                   m_xml.Attribute("xmlns", kXliff12Namespace) &&
                    m_xml.Attribute("xmlns:nx", kOwnNamespace) && m_xml.StartElement("file") &&
                    m_xml.Attribute("original", m_info.original) &&
                    m_xml.Attribute("source-language", m_info.sourceLanguage) &&
@@ -109,9 +110,9 @@ private:
                (state == nullptr ||
                 (m_xml.StartElement("target") && m_xml.Attribute("state", state) &&
                  m_xml.Text(unit.target, WriteXPlaceholder) && m_xml.EndElement())) &&
-               (unit.comment.empty() || (m_xml.StartElement("note") &&
-                                         m_xml.Attribute("from", "translator") &&
-                                         m_xml.Text(unit.comment) && m_xml.EndElement())) &&
+               (unit.comment.empty() ||
+                (m_xml.StartElement("note") && m_xml.Attribute("from", "translator") &&
+                 m_xml.Text(unit.comment) && m_xml.EndElement())) &&
                m_xml.EndElement();
     }
 
@@ -130,17 +131,17 @@ private:
         return m_xml.StartElement("unit") && m_xml.Attribute("id", unit.id) &&
                m_xml.StartElement("mda:metadata") && m_xml.StartElement("mda:metaGroup") &&
                m_xml.Attribute("category", "norvexdb") &&
-               Meta("translated", YesNo(unit.translated)) &&
-               Meta("checked", YesNo(unit.checked)) &&
+               Meta("translated", YesNo(unit.translated)) && Meta("checked", YesNo(unit.checked)) &&
                Meta("bookmarked", YesNo(unit.bookmarked)) &&
                (unit.timestamp == 0 || Meta("changed", IsoTime(unit.timestamp))) &&
                (unit.twinOf == 0 || Meta("twin-of", std::to_string(unit.twinOf))) &&
                m_xml.EndElement() && m_xml.EndElement() &&
-               (unit.comment.empty() || (m_xml.StartElement("notes") &&
-                                         m_xml.StartElement("note") &&
-                                         m_xml.Text(unit.comment, WriteCodePoint) &&
-                                         m_xml.EndElement() && m_xml.EndElement())) &&
-               m_xml.StartElement("segment") && (state == nullptr || m_xml.Attribute("state", state)) &&
+               (unit.comment.empty() ||
+                (m_xml.StartElement("notes") && m_xml.StartElement("note") &&
+                 m_xml.Text(unit.comment, WriteCodePoint) && m_xml.EndElement() &&
+                 m_xml.EndElement())) &&
+               m_xml.StartElement("segment") &&
+               (state == nullptr || m_xml.Attribute("state", state)) &&
                Content("source", unit.source) &&
                (state == nullptr || Content("target", unit.target)) && m_xml.EndElement() &&
                m_xml.EndElement();
@@ -178,8 +179,7 @@ std::optional<char> PlaceholderCharacter(const XmlInput& xml) {
 
 class XliffReader : public XmlUnitReader {
 public:
-    explicit XliffReader(const std::string& path)
-        : XmlUnitReader(path, "xliff", "an XLIFF file") {}
+    explicit XliffReader(const std::string& path) : XmlUnitReader(path, "xliff", "an XLIFF file") {}
 
     bool Next(Unit& unit) override {
         unit = Unit{};

@@ -31,7 +31,8 @@ bool IsXmlCharacter(unsigned char c) {
 }
 
 XmlOutput::XmlOutput(std::ostream& out) : m_out(out) {
-    xmlOutputBufferPtr buffer = xmlOutputBufferCreateIO(WriteToStream, CloseStream, &m_out, nullptr);
+    xmlOutputBufferPtr buffer =
+        xmlOutputBufferCreateIO(WriteToStream, CloseStream, &m_out, nullptr);
     m_pWriter = buffer != nullptr ? xmlNewTextWriter(buffer) : nullptr;
     if (m_pWriter == nullptr) {
         m_strError = "cannot start the XML writer";
@@ -66,7 +67,8 @@ bool XmlOutput::Check(int result) {
 }
 
 bool XmlOutput::StartDocument() {
-    return m_strError.empty() && Check(xmlTextWriterStartDocument(m_pWriter, "1.0", "UTF-8", nullptr));
+    return m_strError.empty() &&
+           Check(xmlTextWriterStartDocument(m_pWriter, "1.0", "UTF-8", nullptr));
 }
 
 bool XmlOutput::EndDocument() {
@@ -99,8 +101,9 @@ bool XmlOutput::Element(const char* name, std::string_view text) {
 }
 
 bool XmlOutput::Text(std::string_view text, const ControlWriter& control) {
-    const bool plain = std::any_of(text.begin(), text.end(),
-                                   [](char c) { return !IsXmlCharacter(static_cast<unsigned char>(c)); });
+    const bool plain = std::any_of(text.begin(), text.end(), [](char c) {
+        return !IsXmlCharacter(static_cast<unsigned char>(c));
+    });
     if (plain && m_nPlainDepth < 0) {
         m_nPlainDepth = m_nDepth;
         Indent(false);
@@ -118,8 +121,9 @@ bool XmlOutput::Text(std::string_view text, const ControlWriter& control) {
             }
         }
         if (i < text.size() && !(control && control(*this, static_cast<unsigned char>(text[i])))) {
-            return m_strError.empty() ? (m_strError = "a control character cannot be written", false)
-                                      : false;
+            return m_strError.empty()
+                       ? (m_strError = "a control character cannot be written", false)
+                       : false;
         }
         start = i + 1;
     }

@@ -43,8 +43,8 @@ private:
     std::ostream& m_out;
     xmlTextWriterPtr m_pWriter = nullptr;
     std::string m_strError;
-    int m_nDepth = 0;          // elements open
-    int m_nPlainDepth = -1;    // the element written without indentation, -1 for none
+    int m_nDepth = 0;        // elements open
+    int m_nPlainDepth = -1;  // the element written without indentation, -1 for none
 };
 
 // Whether XML 1.0 can carry the character of byte c (of UTF-8 text): not a control other than

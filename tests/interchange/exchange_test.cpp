@@ -45,11 +45,11 @@ std::string Export(Format format, RecordFilter filter = RecordFilter::All) {
 }
 
 std::string PathFor(Format format) {
-    return format == Format::Tmx       ? "units.tmx"
-           : format == Format::Po      ? "units.po"
-           : format == Format::Csv     ? "units.csv"
-           : format == Format::Tsv     ? "units.tsv"
-                                       : "units.xlf";
+    return format == Format::Tmx   ? "units.tmx"
+           : format == Format::Po  ? "units.po"
+           : format == Format::Csv ? "units.csv"
+           : format == Format::Tsv ? "units.tsv"
+                                   : "units.xlf";
 }
 
 struct Imported {
@@ -78,7 +78,8 @@ TestTableSet SmallSet() {
     TestTableSet set;
     set.records = {
         {"Open", "Открыть", "menu", 0, 0,
-         layout::kFlagHasTranslation | layout::kFlagTranslated | layout::kFlagChecked, 0, 0x306E63C5},
+         layout::kFlagHasTranslation | layout::kFlagTranslated | layout::kFlagChecked, 0,
+         0x306E63C5},
         {"Save\nall", "", "", 0, 0, 0},
         {"Open", "", "", 1, 0, 0},
         {"Close", "", "", 0, 0, 0},
@@ -108,7 +109,8 @@ TEST_F(ExchangeTest, ExportCarriesWhatTheWindowShows) {
                          "nx:checked=\"no\" nx:bookmarked=\"no\" nx:twin-of=\"1\">"),
               std::string::npos)
         << xliff;
-    EXPECT_NE(xliff.find("<source>Print &quot;file&quot; &amp; &lt;quit&gt;</source>"), std::string::npos)
+    EXPECT_NE(xliff.find("<source>Print &quot;file&quot; &amp; &lt;quit&gt;</source>"),
+              std::string::npos)
         << xliff;
 }
 
@@ -123,7 +125,6 @@ TEST_F(ExchangeTest, FiltersPickTheirRecords) {
         {RecordFilter::Bookmarked, {"5"}},
     };
     for (const auto& c : cases) {
-        std::string expected = "id,translated,checked,bookmarked,source,target,comment\r\n";
         const std::string csv = Export(Format::Csv, c.filter);
         std::vector<std::string> ids;
         std::istringstream rows(csv);
@@ -176,9 +177,9 @@ TEST_F(ExchangeTest, EditingOneUnitChangesExactlyThatRecord) {
 TEST_F(ExchangeTest, FillOverwriteAndCheckedRecords) {
     const std::string file =
         "id,source,target\n"
-        "1,Open,Раскрыть\n"      // checked: never touched
-        "2,\"Save\nall\",Сохранить всё\n"  // empty: filled
-        "4,Close,\n"             // an empty target writes nothing
+        "1,Open,Раскрыть\n"                              // checked: never touched
+        "2,\"Save\nall\",Сохранить всё\n"                // empty: filled
+        "4,Close,\n"                                     // an empty target writes nothing
         "5,\"Print \"\"file\"\" & <quit>\",Печатать\n";  // has one: replaced only with --overwrite
     const struct {
         bool overwrite;
@@ -238,12 +239,12 @@ TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
         set.records[0] = {"Open", "", "", 0, 0, 0};
         return set;
     }());
-    const Imported imported = Import(
-        Format::Po,
-        "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-        "msgid \"Open\"\nmsgstr \"Открыть\"\n\n"
-        "msgctxt \"2\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"  // id 2 has another source
-        "msgid \"Nowhere\"\nmsgstr \"Нигде\"\n");
+    const Imported imported =
+        Import(Format::Po,
+               "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
+               "msgid \"Open\"\nmsgstr \"Открыть\"\n\n"
+               "msgctxt \"2\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"  // id 2 has another source
+               "msgid \"Nowhere\"\nmsgstr \"Нигде\"\n");
     ASSERT_EQ(imported.result.error, "");
     EXPECT_EQ(imported.result.counts.matched, 2u);
     EXPECT_EQ(imported.result.counts.unmatched, 1u);
@@ -257,8 +258,8 @@ TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
 
 // A record that two units name is stored once per change: the second unit sees the first.
 TEST_F(ExchangeTest, AUnitRepeatedInOneFileSeesTheFirst) {
-    const Imported imported = Import(
-        Format::Csv, "id,source,target\n4,Close,Закрыть\n4,Close,Затворить\n");
+    const Imported imported =
+        Import(Format::Csv, "id,source,target\n4,Close,Закрыть\n4,Close,Затворить\n");
     EXPECT_EQ(imported.result.counts.filled, 1u);
     EXPECT_EQ(imported.result.counts.skipped, 1u);
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
@@ -286,8 +287,9 @@ TEST_F(ExchangeTest, ADamagedFileWritesNothing) {
         std::string file;
     } cases[] = {
         {Format::Csv, "id,source,target\n4,Close,Закрыть\n5,\"unterminated\n"},
-        {Format::Xliff12, "<xliff><file><body><trans-unit id='4'><source>Close</source>"
-                          "<target>Закрыть</target></trans-unit><trans-unit>"},
+        {Format::Xliff12,
+         "<xliff><file><body><trans-unit id='4'><source>Close</source>"
+         "<target>Закрыть</target></trans-unit><trans-unit>"},
         {Format::Po, "msgctxt \"4\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\nmsgid \"x\n"},
     };
     for (const auto& c : cases) {
@@ -352,7 +354,8 @@ TEST(DictionaryExport, TbxAndTables) {
         {TermFormat::Tbx,
          "<termEntry id=\"c2\">\n        <langSet xml:lang=\"en\">\n          <tig>\n"
          "            <term>a &amp; b</term>"},
-        {TermFormat::Csv, "source,target\r\nadapter,адаптер; переходник\r\na & b,\"\"\"кавычки\"\"\"\r\n"},
+        {TermFormat::Csv,
+         "source,target\r\nadapter,адаптер; переходник\r\na & b,\"\"\"кавычки\"\"\"\r\n"},
         {TermFormat::Tsv, "source\ttarget\r\nadapter\tадаптер; переходник\r\n"},
     };
     for (const auto& c : cases) {

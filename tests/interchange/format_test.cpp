@@ -198,9 +198,16 @@ TEST(UnitIds, OnlyDecimalRecordNumbersCount) {
         const char* id;
         std::optional<uint32_t> record;
     } cases[] = {
-        {"12", 12},       {"0", std::nullopt},   {"", std::nullopt},     {"12a", std::nullopt},
-        {"-3", std::nullopt}, {" 4", std::nullopt}, {"4294967295", 4294967295u},
-        {"4294967296", std::nullopt}, {"7\x04Open", 7}, {"x\x04Open", std::nullopt},
+        {"12", 12},
+        {"0", std::nullopt},
+        {"", std::nullopt},
+        {"12a", std::nullopt},
+        {"-3", std::nullopt},
+        {" 4", std::nullopt},
+        {"4294967295", 4294967295u},
+        {"4294967296", std::nullopt},
+        {"7\x04Open", 7},
+        {"x\x04Open", std::nullopt},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(RecordNumberOf(c.id), c.record) << c.id;
@@ -297,11 +304,14 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
         std::string file;
         std::vector<std::vector<std::string>> expected;  // id, source, target, comment
     } cases[] = {
-        {"our order", "id,source,target,comment,translated,checked,bookmarked\r\n1,a,б,c,1,0,0\r\n",
+        {"our order",
+         "id,source,target,comment,translated,checked,bookmarked\r\n1,a,б,c,1,0,0\r\n",
          {{"1", "a", "б", "c"}}},
-        {"byte-order mark and LF", "\xEF\xBB\xBFsource,target\n\"x, y\",\"z\"\"q\"\"\"\n",
+        {"byte-order mark and LF",
+         "\xEF\xBB\xBFsource,target\n\"x, y\",\"z\"\"q\"\"\"\n",
          {{"", "x, y", "z\"q\"", ""}}},
-        {"quoted line ends", "id,source,target\r\n2,\"a\r\nb\",\"в\nг\"\r\n",
+        {"quoted line ends",
+         "id,source,target\r\n2,\"a\r\nb\",\"в\nг\"\r\n",
          {{"2", "a\r\nb", "в\nг", ""}}},
         {"no final row end", "source,target\nlast,последний", {{"", "last", "последний", ""}}},
         {"blank lines", "source,target\n\nx,y\n\n", {{"", "x", "y", ""}}},

@@ -48,8 +48,11 @@ bool HasTranslateToolkit() {
 std::string Escaped(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
-        escaped += c == '\\' ? "\\\\" : c == '\t' ? "\\t" : c == '\r' ? "\\r" : c == '\n' ? "\\n"
-                                                                                          : std::string(1, c);
+        escaped += c == '\\'   ? "\\\\"
+                   : c == '\t' ? "\\t"
+                   : c == '\r' ? "\\r"
+                   : c == '\n' ? "\\n"
+                               : std::string(1, c);
     }
     return escaped;
 }
@@ -104,14 +107,15 @@ TEST_F(RealClients, TranslateToolkitReadsOurExports) {
     const struct {
         Format format;
         const char* path;
-    } cases[] = {{Format::Tmx, "out.tmx"}, {Format::Xliff12, "out.xlf"},
-                 {Format::Po, "out.po"},   {Format::Csv, "out.csv"}};
+    } cases[] = {{Format::Tmx, "out.tmx"},
+                 {Format::Xliff12, "out.xlf"},
+                 {Format::Po, "out.po"},
+                 {Format::Csv, "out.csv"}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         int status = 0;
-        const std::string units = RunCommand(std::string(kPython) + " " NORVEX_TTK_UNITS " " +
-                                          ExportTo(c.format, c.path),
-                                      status);
+        const std::string units = RunCommand(
+            std::string(kPython) + " " NORVEX_TTK_UNITS " " + ExportTo(c.format, c.path), status);
         EXPECT_EQ(status, 0);
         EXPECT_EQ(units, expected);
     }
@@ -134,7 +138,8 @@ TEST_F(RealClients, TranslateToolkitConvertsOurFiles) {
         EXPECT_EQ(status, 0) << command;
     }
     // xliff2po keeps our sources and targets.
-    const std::string back = RunCommand(std::string(kPython) + " " NORVEX_TTK_UNITS " converted.po", status);
+    const std::string back =
+        RunCommand(std::string(kPython) + " " NORVEX_TTK_UNITS " converted.po", status);
     EXPECT_EQ(back, ExpectedUnits());
 }
 
@@ -149,8 +154,9 @@ TEST_F(RealClients, XmllintFindsTheXmlWellFormed) {
         RunDictionaryExport(options, out);
         return out.str();
     }();
-    for (const std::string& path : {ExportTo(Format::Tmx, "out.tmx"), ExportTo(Format::Xliff12, "out.xlf"),
-                                    ExportTo(Format::Xliff2, "out2.xlf"), std::string("terms.tbx")}) {
+    for (const std::string& path :
+         {ExportTo(Format::Tmx, "out.tmx"), ExportTo(Format::Xliff12, "out.xlf"),
+          ExportTo(Format::Xliff2, "out2.xlf"), std::string("terms.tbx")}) {
         int status = 0;
         RunCommand("xmllint --noout " + path, status);
         EXPECT_EQ(status, 0) << path;
