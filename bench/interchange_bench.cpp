@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     std::printf("%-8s %-7s %8.2f s  peak RSS %7.1f MiB  (%llu)%s%s\n", step.c_str(),
-                argc >= 3 ? argv[2] : "", seconds, usage.ru_maxrss / 1024.0,
+                argc >= 3 ? argv[2] : "-", seconds, usage.ru_maxrss / 1024.0,
                 static_cast<unsigned long long>(amount),
                 error.empty() ? "" : "  error: ", error.c_str());
     return error.empty() ? 0 : 1;
