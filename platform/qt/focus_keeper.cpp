@@ -1,0 +1,23 @@
+#include "platform/qt/focus_keeper.h"
+
+#include <QApplication>
+
+namespace platform {
+
+FocusKeeper::FocusKeeper() : m_focus(QApplication::focusWidget()) {}
+
+void FocusKeeper::Restore() const {
+    QWidget* focus = m_focus.data();
+    if (focus == nullptr || !focus->isVisible() || !focus->isEnabled()) {
+        return;
+    }
+    // A disabled window forgets which of its controls had the focus, so it is set again.
+    focus->setFocus(Qt::ActiveWindowFocusReason);
+    ActivateWindow(*focus->window());
+}
+
+void ActivateWindow(QWidget& window) {
+    window.activateWindow();
+}
+
+}  // namespace platform
