@@ -15,7 +15,8 @@ public:
     FocusKeeper(const FocusKeeper&) = delete;
     FocusKeeper& operator=(const FocusKeeper&) = delete;
 
-    // Gives the focus back, when that control is still there, shown and enabled.
+    // Gives the focus back, when that control is still there, shown and enabled, and the
+    // session has not ended.
     void Restore() const;
 
 private:

@@ -21,6 +21,7 @@ namespace {
 
 constexpr int kRowPadding = 4;
 constexpr int kJustifyMask = 3;  // the LVCFMT_ bits of a column's alignment
+constexpr qsizetype kMaxSearchLength = 255;
 
 Qt::Alignment AlignmentOf(int format) {
     switch (format & kJustifyMask) {
@@ -147,7 +148,9 @@ void ListViewWidget::keyboardSearch(const QString& search) {
     if (m_search.isEmpty() && search == QLatin1String(" ")) {
         return;  // Space selects the focused row; only inside a search is it a character
     }
-    m_search += search;
+    if (m_search.size() < kMaxSearchLength) {  // a key held down searches on for its text
+        m_search += search;
+    }
     m_searchTyped.start();
     const int current = currentIndex().isValid() ? currentIndex().row() : -1;
     // A new search begins after the focused row, so that typing one letter again goes on to
