@@ -2,6 +2,7 @@
 
 #include <QToolTip>
 #include <algorithm>
+#include <limits>
 
 #include "platform/beep.h"
 #include "platform/constants.h"
@@ -29,34 +30,33 @@ char32_t FirstForeignCharacter(QStringView text) {
     return 0;
 }
 
-// How many characters of text fit into room, a line break counting lineBreakLength ("\r\n"
-// being one line break).
-qsizetype FittingPrefix(QStringView text, qsizetype room, int lineBreakLength) {
-    qsizetype used = 0;
-    qsizetype i = 0;
-    while (i < text.size()) {
-        const bool pair = text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n';
-        const qsizetype cost = IsLineBreak(text[i]) ? lineBreakLength : 1;
-        if (used + cost > room) {
+struct Fit {
+    qsizetype characters;
+    qsizetype length;
+};
+
+// How much of text fits into room: its first characters, and the length they count, a line
+// break counting lineBreakLength ("\r\n" being one line break).
+Fit Fitting(QStringView text, qsizetype room, int lineBreakLength) {
+    Fit fit{0, 0};
+    while (fit.characters < text.size()) {
+        const QChar character = text[fit.characters];
+        const bool pair = character == u'\r' && fit.characters + 1 < text.size() &&
+                          text[fit.characters + 1] == u'\n';
+        const qsizetype cost = IsLineBreak(character) ? lineBreakLength : 1;
+        if (fit.length + cost > room) {
             break;
         }
-        used += cost;
-        i += pair ? 2 : 1;
+        fit.length += cost;
+        fit.characters += pair ? 2 : 1;
     }
-    return i;
+    return fit;
 }
 
 }  // namespace
 
 qsizetype MeasuredLength(QStringView text, int lineBreakLength) {
-    qsizetype length = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        length += IsLineBreak(text[i]) ? lineBreakLength : 1;
-        if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
-            ++i;
-        }
-    }
-    return length;
+    return Fitting(text, std::numeric_limits<qsizetype>::max(), lineBreakLength).length;
 }
 
 InputVerdict JudgeInsertion(qsizetype currentLength, qsizetype replacedLength, QStringView inserted,
@@ -71,7 +71,7 @@ InputVerdict JudgeInsertion(qsizetype currentLength, qsizetype replacedLength, Q
         // A text the program made longer than the limit may not grow past its length.
         const qsizetype ceiling = std::max<qsizetype>(limit, currentLength);
         const qsizetype room = std::max<qsizetype>(ceiling - (currentLength - replacedLength), 0);
-        verdict.admitted = FittingPrefix(inserted, room, lineBreakLength);
+        verdict.admitted = Fitting(inserted, room, lineBreakLength).characters;
     }
     verdict.cut = verdict.admitted < inserted.size();
     return verdict;
@@ -122,15 +122,16 @@ QValidator::State InputGate::validate(QString& input, int& position) const {
            input[input.size() - 1 - back] == m_current[m_current.size() - 1 - back]) {
         ++back;
     }
-    const QStringView inserted = QStringView(input).mid(front, input.size() - front - back);
+    const qsizetype insertedLength = input.size() - front - back;
     const InputVerdict verdict =
-        JudgeInsertion(m_current.size(), m_current.size() - front - back, inserted, m_limit);
+        JudgeInsertion(m_current.size(), m_current.size() - front - back,
+                       QStringView(input).mid(front, insertedLength), m_limit);
     ReportInput(m_edit, QPoint(0, m_edit.height()), verdict);
     if (verdict.refused != 0 || (verdict.cut && verdict.admitted == 0)) {
         return Invalid;
     }
     if (verdict.cut) {
-        input.remove(front + verdict.admitted, inserted.size() - verdict.admitted);
+        input.remove(front + verdict.admitted, insertedLength - verdict.admitted);
         position = int(front + verdict.admitted);
     }
     return Acceptable;

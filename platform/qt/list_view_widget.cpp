@@ -148,7 +148,7 @@ void ListViewWidget::keyboardSearch(const QString& search) {
     if (m_search.isEmpty() && search == QLatin1String(" ")) {
         return;  // Space selects the focused row; only inside a search is it a character
     }
-    if (m_search.size() < kMaxSearchLength) {  // a key held down searches on for its text
+    if (m_search.size() < kMaxSearchLength) {  // a key held down stops adding to it there
         m_search += search;
     }
     m_searchTyped.start();
