@@ -17,9 +17,11 @@ readonly dialog_width=600 dialog_height=400
 # Controls, as "x y width height" in dialog units.
 readonly goto_number="166 200 40 12" go_button="208 199 25 14" forward_button="85 199 25 14"
 readonly russian_edit="7 218 476 155"
-readonly twins_left_list="7 7 260 370" twins_left_edit="7 381 232 12"
+readonly twins_left_edit="7 381 232 12"
 readonly last_chance='Last chance!' program_name=norvexdb-editor  # the unfinished controls' box
 readonly ended_within=1  # seconds from SIGTERM to the end of the process
+
+records=  # of set M's Link table
 
 # The editor's visible window with this caption, when there is exactly one.
 visible_window() {
@@ -45,12 +47,18 @@ wait_for_window() {
     echo "$window"
 }
 
+# window_size WINDOW: prints "WIDTH HEIGHT" in pixels; a window's size is its template's in
+# dialog units, scaled.
+window_size() {
+    xdotool getwindowgeometry --shell "$1" |
+        awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }'
+}
+
 # click_control WINDOW X Y WIDTH HEIGHT: a left click in the middle of a control given in
-# dialog units; the window's size in pixels is the template's in dialog units scaled.
+# dialog units.
 click_control() {
     local window=$1 x=$2 y=$3 width=$4 height=$5 pixels_wide pixels_high
-    read -r pixels_wide pixels_high < <(xdotool getwindowgeometry --shell "$window" |
-        awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+    read -r pixels_wide pixels_high < <(window_size "$window")
     xdotool mousemove --window "$window" \
         $(((2 * x + width) * pixels_wide / (2 * dialog_width))) \
         $(((2 * y + height) * pixels_high / (2 * dialog_height))) click 1
@@ -70,8 +78,7 @@ still_shown() {
 # with the row in view).
 save_left_headings() {
     local window=$1 name=$2 pixels_wide pixels_high
-    read -r pixels_wide pixels_high < <(xdotool getwindowgeometry --shell "$window" |
-        awk -F= '$1 == "WIDTH" { w = $2 } $1 == "HEIGHT" { h = $2 } END { print w, h }')
+    read -r pixels_wide pixels_high < <(window_size "$window")
     local left=$((12 * pixels_wide / dialog_width)) top=$((10 * pixels_high / dialog_height))
     local width=$((200 * pixels_wide / dialog_width))
     import -window "$window" -crop "${width}x14+$left+$top" +repage "$screenshots/$name.png" ||
@@ -95,9 +102,8 @@ end_with_sigterm() {
     say "SIGTERM ($1) ends the program in ${took} s with status 0"
 }
 
-# The first record shown is 2; an edit there, ">" and "Last chance!": Escape and the close
-# request leave it asking, Enter says Yes. The keyboard goes back to ">", whose Space shows
-# record 4.
+# "&Go!" to record 2, an edit there, ">" and "Last chance!": Escape and the close request
+# leave it asking, Enter says Yes. The keyboard goes back to ">", whose Space shows record 4.
 check_last_chance() {
     local main=$1 box
     click_control "$main" $goto_number
@@ -149,14 +155,13 @@ check_list_keys() {
 # Typing into an unfinished edit answers with a box; once it is closed the next key goes to
 # the edit again and answers again.
 check_box_gives_the_keyboard_back() {
-    local twins=$1 box
-    click_control "$twins" $twins_left_edit
+    click_control "$1" $twins_left_edit
     xdotool type a
-    box=$(wait_for_window "$program_name" "the box of a key in an unfinished edit")
+    wait_for_window "$program_name" "the box of a key in an unfinished edit" >/dev/null
     xdotool key Return
     wait_until 10 "the box to close" window_gone "$program_name"
     xdotool type b
-    box=$(wait_for_window "$program_name" "the box of the next key")
+    wait_for_window "$program_name" "the box of the next key" >/dev/null
     xdotool key Return
     wait_until 10 "the box to close" window_gone "$program_name"
     say "a closed box gives the keyboard back to the edit that had it"
