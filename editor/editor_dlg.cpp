@@ -204,15 +204,14 @@ bool CEditorDlg::HasTrayIcon() const {
     return m_pTray != nullptr && !m_pTray->m_bIconHidden;
 }
 
+// The layer has told every modal loop to end, this window's, the Twins window's and any
+// message box's, and refuses new questions; the controls and the tables are all still there.
+// The loops return after this, each box unanswered, and the window is destroyed as at exit.
 void CEditorDlg::OnEndSession(BOOL ending) {
-    if (!ending) {
-        return;
+    if (ending) {
+        KeepUnsavedWork();
+        EndDialog(IDCANCEL);
     }
-    KeepUnsavedWork();
-    // With the tables closed there is no shown record, so the checks for changes on the way
-    // out ask nothing.
-    ReleaseResources();
-    EndDialog(IDCANCEL);
 }
 
 // Typing that nobody could be asked about goes to a file beside the tables, never into them.
@@ -316,12 +315,15 @@ void CEditorDlg::OnDictRussianClick(NMHDR* /*header*/, LRESULT* result) {
     *result = 0;
 }
 
-// The Twins window borrows this window's tables while it runs modally. The set has not
-// changed meanwhile, so LoadTableSet returns at once: the shown texts stay as they were until
-// a record is shown again, even where the Twins window re-bound the shown record.
+// The Twins window borrows this window's tables while it runs modally. Unsaved edits are
+// offered for saving first, since the Twins window may re-bind the shown record; afterwards
+// the record is shown afresh, with the texts its "LINK TO" names now. (The set has not changed
+// meanwhile, so LoadTableSet returns at once.)
 void CEditorDlg::OnTwins() {
+    CheckForChanges();
     CTwinsDlg twins;
     twins.SetEditor(this);
     twins.DoModal();
     LoadTableSet();
+    ShowRecord();
 }

@@ -11,7 +11,8 @@
 // Closing: the close button, Alt+F4 and WM_CLOSE hide the window into the tray (while its icon
 // is there); a left click on the icon brings it back. Only the system menu's Exit item
 // ends the window from inside: it sets m_bExiting and posts WM_CLOSE, which then reaches
-// OnCancel. From outside, the end of the session (WM_ENDSESSION) ends it without a question.
+// OnCancel. From outside, the end of the session (WM_ENDSESSION) ends it, and the Twins
+// window over it, without a question.
 //
 // The window's operations live in sources by concern: the window itself (editor_dlg.cpp),
 // record navigation and display (editor_navigation.cpp), editing and saving
@@ -127,9 +128,11 @@ protected:
     HCURSOR OnQueryDragIcon();
     void OnDestroy();
     void OnClose();
-    // SIGTERM, SIGINT or the end of the desktop session: typing the shown record holds
-    // unsaved is kept in the unsaved-work file (layout/unsaved_work.h), every table is closed
-    // as at exit (headers written) and the window ends without a question.
+    // SIGTERM, SIGINT or the end of the desktop session, while every control and table is
+    // still there: typing the shown record holds unsaved is kept in the unsaved-work file
+    // (layout/unsaved_work.h), never in the tables. The window then ends without a question:
+    // a "Last chance!" question open or asked on the way out gets no answer, and OnDestroy
+    // closes the tables as at exit (headers written).
     void OnEndSession(BOOL ending);
     LRESULT OnTrayIconMessage(WPARAM wParam, LPARAM lParam);
     void OnSearch();

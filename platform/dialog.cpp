@@ -8,12 +8,19 @@
 #include "platform/data_exchange.h"
 #include "platform/qt/dialog_builder.h"
 #include "platform/qt/dialog_key_filter.h"
+#include "platform/qt/focus_keeper.h"
+#include "platform/qt/modal_runs.h"
 #include "platform/qt/native_control.h"
 #include "platform/qt/window_handle.h"
 #include "platform/win_app.h"
 #include "res/dialog_templates.h"
 
-struct CDialog::ModalLoop {
+// The dialog's modal run; the end of the session ends it as cancelled.
+struct CDialog::ModalLoop final : platform::ModalRun {
+    explicit ModalLoop(CDialog& dialog) : dialog(dialog) {}
+    void EndUnanswered() override { dialog.EndDialog(IDCANCEL); }
+
+    CDialog& dialog;
     QEventLoop loop;
 };
 
@@ -74,9 +81,13 @@ CWnd* CDialog::ModalOwner() const {
 }
 
 INT_PTR CDialog::DoModal() {
+    if (platform::ModalRunsRefused()) {
+        return IDCANCEL;
+    }
     if (!BuildWindow()) {
         return -1;
     }
+    const platform::FocusKeeper focus;
     CWnd* owner = ModalOwner();
     const HWND ownerHandle = owner != nullptr ? owner->GetSafeHwnd() : nullptr;
     const bool disabledOwner = owner != nullptr && !owner->EnableWindow(FALSE);
@@ -84,20 +95,27 @@ INT_PTR CDialog::DoModal() {
     if (OnInitDialog()) {
         FocusFirstTabStop();
     }
-    ModalLoop modal;
-    m_pModalLoop = &modal;
-    if (!m_bEnded) {
-        ShowWindow(SW_SHOWNORMAL);
+    {
+        ModalLoop modal(*this);
+        m_pModalLoop = &modal;
+        if (platform::ModalRunsRefused()) {
+            EndDialog(IDCANCEL);  // the session ended while the window was being made
+        }
+        if (!m_bEnded) {
+            ShowWindow(SW_SHOWNORMAL);
+        }
+        while (!m_bEnded) {
+            modal.loop.exec();
+        }
+        m_pModalLoop = nullptr;
     }
-    while (!m_bEnded) {
-        modal.loop.exec();
-    }
-    m_pModalLoop = nullptr;
+    // The owner is enabled before this window goes, so that the keyboard can go back to it.
     if (disabledOwner && CWnd::FromHandle(ownerHandle) == owner) {
         owner->EnableWindow(TRUE);
     }
     ShowWindow(SW_HIDE);
     DestroyWindow();
+    focus.Restore();
     return m_nModalResult;
 }
 

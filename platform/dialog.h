@@ -2,11 +2,13 @@
 // (Create).
 //
 // DoModal builds the window, disables its owner (the parent given, else the application's
-// main window), calls OnInitDialog, shows the window and runs an event loop of its own until
-// EndDialog; the window may be hidden and shown again meanwhile, and other windows go on
-// working (no window is modal to Qt). Then it enables the owner again, destroys the window
-// (WM_DESTROY reaches OnDestroy) and returns EndDialog's result, or -1 when the window could
-// not be built (an unknown template).
+// main window), calls OnInitDialog, shows and activates the window and runs an event loop of
+// its own until EndDialog; the window may be hidden and shown again meanwhile, and other
+// windows go on working (no window is modal to Qt). Then it enables the owner again, destroys
+// the window (WM_DESTROY reaches OnDestroy), gives the keyboard focus back to the control that
+// had it before, and returns EndDialog's result, or -1 when the window could not be built (an
+// unknown template). The end of the session ends the loop as EndDialog(IDCANCEL) does (OnCancel
+// is not called); after it DoModal returns IDCANCEL at once, building nothing.
 //
 // Keys: every key press in the dialog reaches PreTranslateMessage first (see CWnd). The base
 // PreTranslateMessage is the dialog's keyboard: Escape is IDCANCEL; Enter presses the focused

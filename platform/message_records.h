@@ -63,6 +63,21 @@ struct NMLVKEYDOWN {
     UINT flags;
 };
 
+struct LVFINDINFO {
+    UINT flags;       // LVFI_*
+    const char* psz;  // CP1251, zero-terminated
+    LPARAM lParam;
+    POINT pt;
+    UINT vkDirection;
+};
+
+// LVN_ODFINDITEM: find a row for lvfi, from row iStart on.
+struct NMLVFINDITEM {
+    NMHDR hdr;
+    int iStart;
+    LVFINDINFO lvfi;
+};
+
 struct LVHITTESTINFO {
     POINT pt;    // in: the point, in the list's client coordinates
     UINT flags;  // out: LVHT_*

@@ -40,6 +40,9 @@ inline constexpr UINT NM_CLICK = UINT(-2);
 inline constexpr UINT NM_DBLCLK = UINT(-3);
 inline constexpr UINT NM_RCLICK = UINT(-5);
 inline constexpr UINT LVN_GETDISPINFO = UINT(-150);
+// NMLVFINDITEM: the row to select for the characters typed into an owner-data list; the
+// owner answers with the row, or -1 for none (the default processing's answer).
+inline constexpr UINT LVN_ODFINDITEM = UINT(-152);
 inline constexpr UINT LVN_KEYDOWN = UINT(-155);
 
 // System commands (WM_SYSCOMMAND's wParam).
@@ -125,6 +128,10 @@ inline constexpr UINT LVHT_ONITEMICON = 0x0002;
 inline constexpr UINT LVHT_ONITEMLABEL = 0x0004;
 inline constexpr UINT LVHT_ONITEMSTATEICON = 0x0008;
 inline constexpr UINT LVHT_ONITEM = LVHT_ONITEMICON | LVHT_ONITEMLABEL | LVHT_ONITEMSTATEICON;
+
+inline constexpr UINT LVFI_STRING = 0x0002;   // LVFINDINFO flags: find psz,
+inline constexpr UINT LVFI_PARTIAL = 0x0008;  // at the start of a row's text,
+inline constexpr UINT LVFI_WRAP = 0x0020;     // going on from the first row after the last
 
 inline constexpr DWORD LVS_EX_GRIDLINES = 0x0001;
 inline constexpr DWORD LVS_EX_CHECKBOXES = 0x0004;

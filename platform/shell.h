@@ -18,9 +18,11 @@
 //   - WM_SETTINGCHANGE with SPI_SETWORKAREA and a null section, posted, when the primary
 //     screen's available area changes;
 //   - WM_ENDSESSION with TRUE, sent before the next event is handled, on the first SIGTERM or
-//     SIGINT or at the end of the desktop session; once only. The program is expected to end
-//     on it without asking anything: a signal while it is being handled is swallowed, and one
-//     after that ends the process the system's way.
+//     SIGINT or at the end of the desktop session; once only. Every modal loop (DoModal, a
+//     message box) has been told to end unanswered by then, and returns once the windows
+//     have handled the message; no box is shown and no dialog runs after it (they return
+//     IDCANCEL at once). A signal while it is being handled is swallowed, and one after that
+//     ends the process the system's way.
 //
 // Each service goes through a replaceable object (NotificationAreaService,
 // DesktopShellService; see test_seams.h), so tests can script the notification area, the

@@ -5,7 +5,9 @@
 // runs the event loop only if InitInstance returned TRUE (until the loop is told to quit),
 // then calls ExitInstance and returns its result as the exit code. Windows still open then are
 // destroyed before the toolkit shuts down. Meanwhile the desktop's news reaches the windows
-// as the broadcasts that shell.h lists (among them WM_ENDSESSION on SIGTERM and SIGINT).
+// as the broadcasts that shell.h lists (among them WM_ENDSESSION on SIGTERM and SIGINT, which
+// ends every modal loop: a program whose life is its main window's DoModal then ends; one
+// that runs the event loop ends it on WM_ENDSESSION itself).
 #pragma once
 
 #include <string>

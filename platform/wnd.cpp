@@ -10,6 +10,7 @@
 #include "platform/font.h"
 #include "platform/menu.h"
 #include "platform/message_box.h"
+#include "platform/qt/focus_keeper.h"
 #include "platform/qt/handle_objects.h"
 #include "platform/qt/native_control.h"
 #include "platform/qt/rect_conversion.h"
@@ -53,6 +54,14 @@ QRect ScreenRect(const QWidget& widget) {
         return widget.frameGeometry();
     }
     return {widget.mapToGlobal(QPoint(0, 0)), widget.size()};
+}
+
+// A top-level window that ShowWindow shows becomes the active one and takes the keyboard
+// focus, also where no window manager would give it.
+void ActivateShownWindow(QWidget& widget) {
+    if (widget.isWindow()) {
+        platform::ActivateWindow(widget);
+    }
 }
 
 // Places a window made by CreateEx; CW_USEDEFAULT keeps the toolkit's choice.
@@ -238,6 +247,9 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_CLOSE:
             DestroyWindow();
             return 0;
+        case WM_NOTIFY:
+            // A list whose owner does not answer its search finds no row.
+            return reinterpret_cast<const NMHDR*>(lParam)->code == LVN_ODFINDITEM ? -1 : 0;
         case WM_SETFONT: {
             const auto* font = reinterpret_cast<const platform::FontObject*>(wParam);
             widget->setFont(font != nullptr ? font->font : QFont());
@@ -346,9 +358,11 @@ BOOL CWnd::ShowWindow(int command) {
         case SW_SHOWNORMAL:
         case SW_RESTORE:
             widget->showNormal();
+            ActivateShownWindow(*widget);
             break;
         default:
             widget->show();
+            ActivateShownWindow(*widget);
             break;
     }
     return wasVisible;

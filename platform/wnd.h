@@ -72,7 +72,9 @@ public:
     CWnd* SetParent(CWnd* newParent);
     CWnd* GetParent() const;
 
-    BOOL ShowWindow(int command);           // SW_*; returns whether the window was visible
+    // SW_*; returns whether the window was visible. A top-level window shown (SW_SHOW,
+    // SW_SHOWNORMAL, SW_RESTORE) becomes the active window and takes the keyboard focus.
+    BOOL ShowWindow(int command);
     BOOL IsWindowVisible() const;           // shown, and so are the windows it lies in
     BOOL EnableWindow(BOOL enable = TRUE);  // returns whether it was disabled
     BOOL IsWindowEnabled() const;
@@ -114,8 +116,8 @@ public:
     // standard items and returns null.
     CMenu* GetSystemMenu(BOOL revert);
 
-    // A message box owned by this window; caption null means the application's name.
-    // Returns IDOK, IDYES or IDNO.
+    // A message box owned by this window (see message_box.h); caption null means the
+    // application's name. Returns IDOK, IDYES or IDNO, or IDCANCEL when the session ended first.
     int MessageBox(const char* text, const char* caption = nullptr, UINT type = MB_OK);
 
     // Sends WM_DESTROY, then destroys the window and every control in it.
@@ -124,8 +126,9 @@ public:
 protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Default processing: WM_SYSCOMMAND SC_CLOSE becomes WM_CLOSE, SC_KEYMENU opens the
-    // system menu; WM_CLOSE destroys the window; WM_SETFONT sets the font; a control's own
-    // messages (EM_*, BM_*, CB_*, LVM_*) go to the control; anything else gives 0.
+    // system menu; WM_CLOSE destroys the window; WM_SETFONT sets the font; WM_NOTIFY gives -1
+    // for LVN_ODFINDITEM (no row found) and 0 for the rest; a control's own messages (EM_*,
+    // BM_*, CB_*, LVM_*) go to the control; anything else gives 0.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual const MessageMap* GetMessageMap() const;
     static const MessageMap* GetThisMessageMap();

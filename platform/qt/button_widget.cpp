@@ -1,5 +1,8 @@
 #include "platform/qt/button_widget.h"
 
+#include <QEvent>
+#include <algorithm>
+#include <iterator>
 #include <type_traits>
 
 #include "platform/messages.h"
@@ -9,6 +12,47 @@ namespace platform {
 namespace {
 
 constexpr uint32_t kButtonTypeMask = 0x0F;
+
+// The grey shades that button bitmaps are drawn in, as the desktop's standard 3-D colours.
+constexpr QRgb kFaceGreys[] = {qRgb(192, 192, 192), qRgb(212, 208, 200)};
+constexpr QRgb kShadowGrey = qRgb(128, 128, 128);
+constexpr QRgb kLightGrey = qRgb(223, 223, 223);
+
+// The bitmap with its 3-D colours made the button's own, as a desktop's loader maps them for
+// button bitmaps: the face greys become transparent, so that the button's face shows through
+// whatever its colour or shading, and the shadow and light greys take the palette's.
+QImage InButtonColours(const QImage& bitmap, const QPalette& palette) {
+    QImage image = bitmap.convertToFormat(QImage::Format_ARGB32);
+    const QRgb shadow = palette.color(QPalette::Dark).rgb();
+    const QRgb light = palette.color(QPalette::Midlight).rgb();
+    for (int y = 0; y < image.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const QRgb colour = line[x] | 0xFF000000u;
+            if (std::find(std::begin(kFaceGreys), std::end(kFaceGreys), colour) !=
+                std::end(kFaceGreys)) {
+                line[x] = 0;
+            } else if (colour == kShadowGrey) {
+                line[x] = shadow;
+            } else if (colour == kLightGrey) {
+                line[x] = light;
+            }
+        }
+    }
+    return image;
+}
+
+// A caption as it reads: "&Up" reads "Up", "&&" reads "&".
+QString WithoutMnemonic(const QString& caption) {
+    QString text;
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == u'&' && i + 1 < caption.size()) {
+            ++i;
+        }
+        text += caption[i];
+    }
+    return text;
+}
 
 }  // namespace
 
@@ -28,7 +72,9 @@ template <class QtButton>
 void ButtonWidget<QtButton>::SetText(const QString& text) {
     m_caption = text;
     if (m_imageOnly) {
+        // The caption is not shown, but it stays the button's name for the accessibility bus.
         this->setShortcut(QKeySequence::mnemonic(text));
+        this->setAccessibleName(WithoutMnemonic(text));
     } else {
         this->setText(text);
     }
@@ -48,14 +94,29 @@ LRESULT ButtonWidget<QtButton>::HandleMessage(UINT message, WPARAM wParam, LPARA
             }
             const HBITMAP previous = m_image;
             m_image = reinterpret_cast<HBITMAP>(lParam);
-            const QImage image = m_image != nullptr ? m_image->image : QImage();
-            this->setIcon(QIcon(QPixmap::fromImage(image)));
-            this->setIconSize(image.size());
+            m_bitmap = m_image != nullptr ? m_image->image : QImage();
+            ShowBitmap();
             return reinterpret_cast<LRESULT>(previous);
         }
         default:
             return 0;
     }
+}
+
+template <class QtButton>
+void ButtonWidget<QtButton>::changeEvent(QEvent* event) {
+    QtButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !m_bitmap.isNull()) {
+        ShowBitmap();
+    }
+}
+
+template <class QtButton>
+void ButtonWidget<QtButton>::ShowBitmap() {
+    this->setIcon(m_bitmap.isNull()
+                      ? QIcon()
+                      : QIcon(QPixmap::fromImage(InButtonColours(m_bitmap, this->palette()))));
+    this->setIconSize(m_bitmap.size());
 }
 
 template class ButtonWidget<QPushButton>;

@@ -13,7 +13,7 @@ ComboBoxWidget::ComboBoxWidget(const res::ControlTemplate& control, QWidget& par
       m_sorted((control.style & res::CBS_SORT) != 0) {
     setEditable((control.style & res::CBS_DROPDOWN) != 0);
     if (isEditable()) {
-        setValidator(new InputGate(this));
+        setValidator(new InputGate(*lineEdit()));
         setInsertPolicy(QComboBox::NoInsert);
     }
 }

@@ -1,7 +1,11 @@
 #include "platform/qt/dialog_units.h"
 
+#include <QApplication>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QFontMetricsF>
+#include <QStyle>
+#include <algorithm>
 #include <cmath>
 
 #include "platform/qt/font_matcher.h"
@@ -11,6 +15,7 @@ namespace {
 
 constexpr int kHorizontalDivisor = 4;
 constexpr int kVerticalDivisor = 8;
+constexpr int kMaxGrowth = 2;  // the dialog font grows to at most twice the size asked for
 
 int AverageLetterWidth(const QFont& font) {
     const int width = QFontMetrics(font).horizontalAdvance(
@@ -46,6 +51,17 @@ QFont DialogFont(const char* face, int points) {
     QFont font = MatchFont(QString::fromUtf8(face != nullptr ? face : ""));
     if (points > 0) {
         font.setPointSize(points);
+    }
+    // A checkbox of the standard height (8 dialog units: one vertical base unit) must hold the
+    // style's box. The faces found in place of the templates' own are measured differently,
+    // and the style's box may be taller than the cell of the size asked for; then the font is
+    // made larger, pixel by pixel, until its cell holds the box.
+    const QStyle* style = QApplication::style();
+    const int box = std::max(style->pixelMetric(QStyle::PM_IndicatorHeight),
+                             style->pixelMetric(QStyle::PM_ExclusiveIndicatorHeight));
+    const int asked = QFontInfo(font).pixelSize();
+    for (int pixels = asked; CellHeight(font) < box && pixels < asked * kMaxGrowth; ++pixels) {
+        font.setPixelSize(pixels + 1);
     }
     return font;
 }

@@ -24,7 +24,9 @@ private:
     int m_verticalBase;
 };
 
-// The font a template names, at its point size: the face matched as font.h describes.
+// The font a template names, at its point size: the face matched as font.h describes, made
+// larger where its character cell is shorter than the style's checkbox (so that a checkbox of
+// the standard 8 dialog units shows its whole box).
 QFont DialogFont(const char* face, int points);
 
 }  // namespace platform

@@ -1,6 +1,6 @@
 #include "platform/qt/line_edit_widget.h"
 
-#include <algorithm>
+#include <QKeyEvent>
 #include <limits>
 
 #include "platform/messages.h"
@@ -11,7 +11,7 @@ namespace platform {
 LineEditWidget::LineEditWidget(const res::ControlTemplate& control, QWidget& parent)
     : QLineEdit(&parent),
       NativeControl(*this, control.id, control.kind),
-      m_gate(new InputGate(this)) {
+      m_gate(new InputGate(*this)) {
     // The gate keeps the limit: QLineEdit's own would also cut texts the program puts in.
     setMaxLength(std::numeric_limits<int>::max());
     setValidator(m_gate);
@@ -21,21 +21,35 @@ LineEditWidget::LineEditWidget(const res::ControlTemplate& control, QWidget& par
         setAlignment(Qt::AlignCenter);
     }
     SetText(QString::fromUtf8(control.text));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
-        m_gate->SetCurrentLength(text.size());
-        NotifyCommand(EN_CHANGE);
-    });
+    connect(this, &QLineEdit::textChanged, this, [this] { NotifyCommand(EN_CHANGE); });
 }
 
 void LineEditWidget::SetText(const QString& text) {
-    m_gate->SetCurrentLength(text.size());
+    m_gate->SetProgramChange(true);
     setText(text);
+    m_gate->SetProgramChange(false);
 }
 
 void LineEditWidget::ReplaceSelection(const QString& replacement) {
-    const qsizetype length = text().size() - selectedText().size() + replacement.size();
-    m_gate->SetCurrentLength(std::max(text().size(), length));
+    m_gate->SetProgramChange(true);
     insert(replacement);
+    m_gate->SetProgramChange(false);
+}
+
+// Most input reaches the gate as a change of the text; a typed character that the toolkit
+// would drop unseen (one beyond the basic plane) is judged here.
+void LineEditWidget::keyPressEvent(QKeyEvent* event) {
+    const QString typed = TypedText(*event);
+    if (!typed.isEmpty() && !isReadOnly()) {
+        const InputVerdict verdict =
+            JudgeInsertion(text().size(), selectedText().size(), typed, m_gate->Limit());
+        if (verdict.refused != 0 || verdict.admitted == 0) {
+            ReportInput(*this, cursorRect().bottomLeft(), verdict);
+            event->accept();
+            return;
+        }
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 LRESULT LineEditWidget::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,7 +1,8 @@
 // LineEditWidget: a single-line edit or rich edit made from a template (ES_CENTER,
 // ES_READONLY, WS_BORDER). Every change of its text, typed or made by the program, sends
 // EN_CHANGE. It answers EM_SETSEL, EM_SCROLLCARET, EM_REPLACESEL and EM_LIMITTEXT; what a
-// person types passes its InputGate. Texts the program puts in are never refused.
+// person types, pastes or drops passes its InputGate. Texts the program puts in are never
+// refused.
 #pragma once
 
 #include <QLineEdit>
@@ -19,6 +20,9 @@ public:
     QString Text() const override { return text(); }
     void SetText(const QString& text) override;
     LRESULT HandleMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void ReplaceSelection(const QString& replacement);

@@ -1,5 +1,7 @@
 // ListItemDelegate paints the cells of a list view; with state images, the first cell of a
-// row begins with the row's state image, and its text follows.
+// row begins with the row's state image, and its text follows. The row's background (its
+// highlight when selected) runs under the image, and a selected row's image is blended with
+// the highlight colour.
 #pragma once
 
 #include <QPixmap>

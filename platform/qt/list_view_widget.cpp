@@ -1,8 +1,13 @@
 #include "platform/qt/list_view_widget.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <algorithm>
 #include <cstring>
+#include <string>
 #include <utility>
 
 #include "platform/messages.h"
@@ -16,6 +21,7 @@ namespace {
 
 constexpr int kRowPadding = 4;
 constexpr int kJustifyMask = 3;  // the LVCFMT_ bits of a column's alignment
+constexpr qsizetype kMaxSearchLength = 255;
 
 Qt::Alignment AlignmentOf(int format) {
     switch (format & kJustifyMask) {
@@ -121,7 +127,109 @@ void ListViewWidget::keyPressEvent(QKeyEvent* event) {
     NMLVKEYDOWN info{};
     info.wVKey = WORD(VirtualKeyOf(*event));
     NotifyParent(info.hdr, LVN_KEYDOWN);
+    const bool sideways = event->key() == Qt::Key_Left || event->key() == Qt::Key_Right;
+    if (sideways && !(event->modifiers() & ~Qt::KeypadModifier)) {
+        horizontalScrollBar()->triggerAction(event->key() == Qt::Key_Left
+                                                 ? QAbstractSlider::SliderSingleStepSub
+                                                 : QAbstractSlider::SliderSingleStepAdd);
+        event->accept();
+        return;
+    }
     QTableView::keyPressEvent(event);
+}
+
+// The toolkit would find the row by asking for the text of every row; the owner knows better.
+void ListViewWidget::keyboardSearch(const QString& search) {
+    const bool goingOn =
+        m_searchTyped.isValid() && !m_searchTyped.hasExpired(QApplication::keyboardInputInterval());
+    if (!goingOn) {
+        m_search.clear();
+    }
+    if (m_search.isEmpty() && search == QLatin1String(" ")) {
+        return;  // Space selects the focused row; only inside a search is it a character
+    }
+    if (m_search.size() < kMaxSearchLength) {  // a key held down stops adding to it there
+        m_search += search;
+    }
+    m_searchTyped.start();
+    const int current = currentIndex().isValid() ? currentIndex().row() : -1;
+    // A new search begins after the focused row, so that typing one letter again goes on to
+    // the next row with it; a longer one may still match the focused row.
+    const int start = goingOn ? std::max(current, 0) : current + 1;
+    const std::string text = Cp1251FromUnicode(m_search);
+    NMLVFINDITEM find{};
+    find.iStart = IsRow(start) ? start : 0;
+    find.lvfi.flags = LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP;
+    find.lvfi.psz = text.c_str();
+    SelectFoundRow(int(NotifyParent(find.hdr, LVN_ODFINDITEM)));
+}
+
+void ListViewWidget::SelectFoundRow(int row) {
+    if (!IsRow(row)) {
+        return;
+    }
+    const int column = currentIndex().isValid() ? currentIndex().column() : 0;
+    selectionModel()->setCurrentIndex(
+        m_model->index(row, column),
+        QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+// Only the vertical part: sideways the list stays where its scroll bar is.
+void ListViewWidget::scrollTo(const QModelIndex& index, ScrollHint hint) {
+    QScrollBar* sideways = horizontalScrollBar();
+    const int position = sideways->value();
+    QTableView::scrollTo(index, hint);
+    sideways->setValue(position);
+}
+
+QModelIndex ListViewWidget::moveCursor(CursorAction action, Qt::KeyboardModifiers) {
+    const QModelIndex current = currentIndex();
+    if (m_model->rowCount() == 0 || m_model->columnCount() == 0) {
+        return current;
+    }
+    const int row = RowForKey(action, current.isValid() ? current.row() : -1);
+    return m_model->index(row, current.isValid() ? current.column() : 0);
+}
+
+// The row a navigation key moves the focus to from current (-1: none), as a report list view
+// moves it; the rows are not empty.
+int ListViewWidget::RowForKey(CursorAction action, int current) {
+    const int last = m_model->rowCount() - 1;
+    const int top = TopRow();
+    const int page = std::max(CountPerPage(), 1);
+    int row = current;
+    switch (action) {
+        case MoveUp:
+        case MovePrevious:
+            row = current - 1;
+            break;
+        case MoveDown:
+        case MoveNext:
+            row = current + 1;
+            break;
+        case MoveHome:
+            row = 0;
+            break;
+        case MoveEnd:
+            row = last;
+            break;
+        case MovePageUp:
+            row = current == top ? top - page + 1 : top;
+            break;
+        case MovePageDown:
+            row = current == top + page - 1 ? current + page - 1 : top + page - 1;
+            break;
+        case MoveLeft:
+        case MoveRight:
+            break;
+    }
+    return std::clamp(row, 0, last);
+}
+
+// The first row wholly in view (at the end of the rows the first one may show in part).
+int ListViewWidget::TopRow() const {
+    const int row = std::max(rowAt(0), 0);
+    return rowViewportPosition(row) < 0 ? row + 1 : row;
 }
 
 void ListViewWidget::changeEvent(QEvent* event) {
@@ -204,6 +312,18 @@ BOOL ListViewWidget::ScrollRowIntoView(int row, bool partialOk) {
         scrollTo(m_model->index(row, std::max(columnAt(0), 0)), QAbstractItemView::EnsureVisible);
     }
     return TRUE;
+}
+
+// Rows out of view are asked for afresh when they come into view, so only the rows in view
+// are painted again: a redraw of every row costs what one of a page does.
+void ListViewWidget::RedrawRows(int first, int last) {
+    ApplyPendingLayout();
+    const int top = rowAt(0);
+    if (!isVisible() || top < 0) {
+        return;
+    }
+    const int bottom = rowAt(viewport()->height() - 1);
+    m_model->RowsChanged(std::max(first, top), std::min(last, bottom >= 0 ? bottom : last));
 }
 
 BOOL ListViewWidget::SetItemState(int row, const LVITEM& item) {
@@ -291,7 +411,7 @@ LRESULT ListViewWidget::HandleMessage(UINT message, WPARAM wParam, LPARAM lParam
         case LVM_ENSUREVISIBLE:
             return ScrollRowIntoView(int(wParam), lParam != 0);
         case LVM_REDRAWITEMS:
-            m_model->RowsChanged(int(wParam), int(lParam));
+            RedrawRows(int(wParam), int(lParam));
             return TRUE;
         case LVM_INSERTCOLUMN:
             return InsertColumn(int(wParam), *reinterpret_cast<const LVCOLUMN*>(lParam));

@@ -6,12 +6,22 @@
 // when the button goes up, with the row under the mouse or -1; a key press sends LVN_KEYDOWN
 // before the list handles the key. It answers the LVM_* messages of messages.h.
 //
-// Rows have one fixed height, so that Qt asks only for the rows it shows: never resize rows to
-// their contents, which would ask for every row.
+// Keys, as a report list view has them: Up and Down move the selection one row, PageUp and
+// PageDown to the top or bottom row of the page (then on by a page), Home and End (with or
+// without Ctrl) to the first or last row; Left and Right scroll sideways. Showing a row never
+// scrolls sideways. Typed characters are a search that the owner answers (LVN_ODFINDITEM,
+// with what was typed within the keyboard interval); no answer, no move. Space selects the
+// focused row and starts no search.
+//
+// Nothing a key or a redraw does costs more with more rows: rows have one fixed height, so
+// that Qt asks only for the rows it shows (never resize rows to their contents, which would
+// ask for every row), the toolkit's own search through every row's text is never used, and
+// LVM_REDRAWITEMS repaints only the rows in view.
 //
 // Client coordinates (hit-testing, NMITEMACTIVATE::ptAction) are those of the rows' area.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QTableView>
 
 #include "platform/qt/native_control.h"
@@ -36,7 +46,11 @@ public:
     QString CellText(int row, int column) override;
     int StateImage(int row) override;
 
+    void keyboardSearch(const QString& search) override;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
+    QModelIndex moveCursor(CursorAction action, Qt::KeyboardModifiers modifiers) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
@@ -50,6 +64,10 @@ private:
     void ApplyPendingLayout();
     int CountPerPage();
     BOOL ScrollRowIntoView(int row, bool partialOk);
+    void RedrawRows(int first, int last);
+    int TopRow() const;
+    int RowForKey(CursorAction action, int current);
+    void SelectFoundRow(int row);
     BOOL SetItemState(int row, const LVITEM& item);
     UINT GetItemState(int row, UINT mask) const;
     int SetSelectionMark(int row);
@@ -66,6 +84,8 @@ private:
     bool m_doubleClickPending = false;
     int m_nPendingVisibleRow = -1;  // made visible before the list showed
     bool m_bPendingPartialOk = false;
+    QString m_search;             // typed within the keyboard interval
+    QElapsedTimer m_searchTyped;  // since the last character of m_search
 };
 
 }  // namespace platform

@@ -9,6 +9,7 @@
 
 #include "platform/messages.h"
 #include "platform/qt/broadcast.h"
+#include "platform/qt/modal_runs.h"
 
 namespace platform {
 namespace {
@@ -40,6 +41,9 @@ SessionEndWatcher::SessionEndWatcher() {
 
 SessionEndWatcher::~SessionEndWatcher() {
     RestoreSignals();
+    if (m_bEnded) {
+        AllowModalRuns();
+    }
     g_signalPipe = -1;
     m_notifier.reset();
     for (int end : m_pipe) {
@@ -82,6 +86,10 @@ void SessionEndWatcher::EndSession() {
         return;
     }
     m_bEnded = true;
+    // Every modal run (the main window's, a dialog's over it, a message box) is told to end
+    // before the windows hear of the end; they unwind once the windows have handled it, so
+    // that each window still has its controls and their contents while it does.
+    EndModalRuns();
     SendToTopLevelWindows(WM_ENDSESSION, TRUE, 0);
     RestoreSignals();
 }

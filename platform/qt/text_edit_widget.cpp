@@ -4,19 +4,19 @@
 #include <QMimeData>
 
 #include "platform/messages.h"
-#include "platform/qt/input_gate.h"
 #include "platform/qt/widget_text.h"
 
 namespace platform {
 namespace {
+
+constexpr int kLineEndLength = 2;  // "\r\n"
 
 // The text a key press would insert; empty for keys that insert nothing.
 QString InsertedByKey(const QKeyEvent& event) {
     if (event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter) {
         return QStringLiteral("\n");
     }
-    const QString text = event.text();
-    return !text.isEmpty() && text.at(0).isPrint() ? text : QString();
+    return TypedText(event);
 }
 
 }  // namespace
@@ -37,38 +37,58 @@ TextEditWidget::TextEditWidget(const res::ControlTemplate& control, QWidget& par
 QString TextEditWidget::Text() const {
     // The raw text, because toPlainText() would turn no-break spaces into spaces.
     QString text = document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
-    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    text.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    text.replace(QChar::LineSeparator, QLatin1String("\r\n"));
     return text;
 }
 
-bool TextEditWidget::Admits(const QString& inserted) const {
-    return AdmitsInsertion(document()->characterCount() - 1, textCursor().selectedText().size(),
-                           inserted, m_limit);
+InputVerdict TextEditWidget::Admit(QStringView inserted) {
+    const InputVerdict verdict =
+        JudgeInsertion(Text().size(), MeasuredLength(textCursor().selectedText(), kLineEndLength),
+                       inserted, m_limit, kLineEndLength);
+    ReportInput(*this, cursorRect().bottomLeft(), verdict);
+    return verdict;
 }
 
 void TextEditWidget::keyPressEvent(QKeyEvent* event) {
     const QString inserted = InsertedByKey(*event);
-    if (!inserted.isEmpty() && !isReadOnly() && !Admits(inserted)) {
-        event->accept();
-        return;
+    if (!inserted.isEmpty() && !isReadOnly()) {
+        const InputVerdict verdict = Admit(inserted);
+        if (verdict.refused != 0 || verdict.cut) {
+            event->accept();
+            return;
+        }
     }
     QPlainTextEdit::keyPressEvent(event);
 }
 
 void TextEditWidget::inputMethodEvent(QInputMethodEvent* event) {
-    if (Admits(event->commitString())) {
+    const QString committed = event->commitString();
+    const InputVerdict verdict = Admit(committed);
+    if (verdict.refused == 0 && !verdict.cut) {
         QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QInputMethodEvent nothingCommitted(event->preeditString(), event->attributes());
-    QPlainTextEdit::inputMethodEvent(&nothingCommitted);
+    QInputMethodEvent admitted(event->preeditString(), event->attributes());
+    if (verdict.refused == 0) {
+        admitted.setCommitString(committed.left(verdict.admitted), event->replacementStart(),
+                                 event->replacementLength());
+    }
+    QPlainTextEdit::inputMethodEvent(&admitted);
 }
 
 void TextEditWidget::insertFromMimeData(const QMimeData* source) {
-    if (source->hasText() && Admits(source->text())) {
-        QPlainTextEdit::insertFromMimeData(source);
+    if (!source->hasText()) {
+        return;
     }
+    const QString text = source->text();
+    const InputVerdict verdict = Admit(text);
+    if (verdict.refused != 0 || verdict.admitted == 0) {
+        return;
+    }
+    QMimeData admitted;
+    admitted.setText(text.left(verdict.admitted));
+    QPlainTextEdit::insertFromMimeData(&admitted);
 }
 
 void TextEditWidget::SelectRange(int start, int end) {

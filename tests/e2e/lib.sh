@@ -1,18 +1,21 @@
 # Shared by the real-window runs (sourced, not run): the real editor on a fresh demo database,
-# under a virtual X server of its own, driven with real X input, through the whole tray story:
-# the window appears with its icon, a second copy ends at once, the close request hides the
-# window, a click on the icon brings it back, the icon comes back after the tray host is
-# restarted, and the system menu's Exit ends the program, which writes the Link table's header.
+# under a virtual X server of its own, driven with real X input.
 #
-# A run script sources this file, defines the tray host's part:
+# begin_run RUN EDITOR DEMO_TOOL OUTPUT prepares a run: RUN names it in messages and file
+# names; the screenshots go to OUTPUT/screenshots/RUN, the logs to OUTPUT/logs/RUN.
+#
+# The tray runs go through the whole tray story: the window appears with its icon, a second
+# copy ends at once, the close request hides the window, a click on the icon brings it back,
+# the icon comes back after the tray host is restarted, and the system menu's Exit ends the
+# program, which writes the Link table's header. Their script sources this file, defines the
+# tray host's part:
 #   prepare_tray_host      once, before anything starts: what every host of the run needs
 #   start_tray_host        starts the host; returns once it is ready for icons
 #   stop_tray_host         kills the host; returns once it is gone
 #   wait_for_icon          returns once the editor's icon is in the tray (fails on timeout)
 #   click_icon             clicks the icon with the left button
 #   save_tray_picture NAME saves a picture of the tray as $screenshots/NAME.png
-# and then calls run_tray_scenario RUN EDITOR DEMO_TOOL OUTPUT: RUN names the run in messages
-# and file names; the screenshots go to OUTPUT/screenshots/RUN, the logs to OUTPUT/logs/RUN.
+# and then calls run_tray_scenario RUN EDITOR DEMO_TOOL OUTPUT.
 #
 # Everything runs with a temporary HOME, XDG folders and runtime folder, so nothing reaches
 # the user's folders; every process started is killed on the way out, and every wait has a
@@ -332,7 +335,7 @@ today_bytes() {
     echo "$((($(date +%Y) - 1900) % 256)) $((10#$(date +%m))) $((10#$(date +%d)))"
 }
 
-run_tray_scenario() {
+begin_run() {
     run_name=$1 editor=$2 demo_tool=$3
     screenshots=$4/screenshots/$run_name
     logs=$4/logs/$run_name
@@ -343,6 +346,10 @@ run_tray_scenario() {
     trap finish EXIT
     rm -rf "$screenshots" "$logs"
     prepare_environment
+}
+
+run_tray_scenario() {
+    begin_run "$@"
     prepare_tray_host
     prepare_database
     start_x_server

@@ -23,9 +23,10 @@ namespace {
 
 using platform::WidgetOf;
 
-// The dialog font's base units on the offscreen screen (Liberation Sans 8 at 96 dpi).
-constexpr int kBaseX = 6;
-constexpr int kBaseY = 13;
+// The dialog font's base units on the offscreen screen (Liberation Sans 8 at 96 dpi, grown
+// to 12 pixels for the style's check box).
+constexpr int kBaseX = 7;
+constexpr int kBaseY = 14;
 
 // Dialog units to pixels, rounded to the nearest pixel; a control's corners are converted,
 // so its size is the difference of theirs.

@@ -2,12 +2,18 @@
 // replacing texts, the "Last chance!" questions, and the state checkboxes.
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QTimer>
 #include <ctime>
 #include <string>
 #include <vector>
 
 #include "codepage/cp1251.h"
 #include "tests/editor/editor_window_fixture.h"
+#include "tests/platform/window_support.h"
 
 namespace {
 
@@ -163,21 +169,51 @@ TEST_F(Editing, AnOffsetThatNamesNoBlockIsNotReleased) {
     EXPECT_EQ(m_db.ReadLinkText(kSetM, Record(1).text), "Новый");
 }
 
-// The translation's control gives every line end back as "\n".
+// The translation's control gives every line end back as "\r\n", as the native control does;
+// a translation stored with other line ends counts as unchanged and stays as it is.
 TEST_F(Editing, ATranslationWithOtherLineEndsCountsAsUnchanged) {
     TestTableSet contents = NumberedTableSet(3);
-    contents.records[0].translation = "Line one\r\nLine two\rLine three";
+    contents.records[0].translation = "Line one\nLine two\rLine three";
+    contents.records[1].translation = "Строка 1\r\nСтрока 2";
     contents.savedPosition = 1;
     m_db.WriteTableSet(kSetM, contents);
     const std::vector<uint8_t> body = m_db.ReadLinkTableBody(kSetM);
+    const std::vector<uint8_t> store = m_db.ReadLinkStore(kSetM);
     ASSERT_TRUE(Open());
-    ASSERT_EQ(Text(res::IDC_RUSSIAN), "Line one\nLine two\nLine three");
+    ASSERT_EQ(Text(res::IDC_RUSSIAN), "Line one\r\nLine two\r\nLine three");
 
     Click(res::IDC_FORWARD);
+    ASSERT_EQ(Text(res::IDC_RUSSIAN), "Строка 1\r\nСтрока 2");
+    Click(res::IDC_FORWARD);
+    Click(res::IDC_UPDATE);
 
     EXPECT_TRUE(Questions().empty());
     Close();
     EXPECT_EQ(m_db.ReadLinkTableBody(kSetM), body);
+    EXPECT_EQ(m_db.ReadLinkStore(kSetM), store);
+}
+
+// Edited, a translation is stored with the "\r\n" line ends the control gives back, whatever
+// line ends it was stored with.
+TEST_F(Editing, AnEditedMultiLineTranslationIsStoredWithCarriageReturnLineFeeds) {
+    TestTableSet contents = NumberedTableSet(3);
+    contents.records[0].translation = "Строка 1\r\nСтрока 2";
+    contents.records[1].translation = "Строка 1\nСтрока 2";
+    contents.savedPosition = 1;
+    m_db.WriteTableSet(kSetM, contents);
+    ASSERT_TRUE(Open());
+
+    for (int record = 1; record <= 2; ++record) {
+        QTest::keyClick(Control(res::IDC_RUSSIAN), Qt::Key_End, Qt::ControlModifier);
+        Type(res::IDC_RUSSIAN, "!");
+        Click(res::IDC_UPDATE);
+        Click(res::IDC_FORWARD);
+    }
+
+    EXPECT_TRUE(Questions().empty());
+    Close();
+    EXPECT_EQ(m_db.ReadLinkText(kSetM, Record(1).text), "Строка 1\r\nСтрока 2!");
+    EXPECT_EQ(m_db.ReadLinkText(kSetM, Record(2).text), "Строка 1\r\nСтрока 2!");
 }
 
 // An edit of record 2, then ">", and the answer to "Last chance!".
@@ -245,6 +281,34 @@ INSTANTIATE_TEST_SUITE_P(
                     QuestionCase{"BothYes", true, true, IDYES, kBothChanged},
                     QuestionCase{"BothNo", true, true, IDNO, kBothChanged}),
     [](const testing::TestParamInfo<QuestionCase>& info) { return info.param.name; });
+
+// "Last chance!" has no Cancel: Escape and the close request leave it asking on the record
+// edited, and only the answer (Yes here) moves on, saving the edit.
+TEST_F(Editing, EscapeAndTheCloseRequestDoNotAnswerLastChance) {
+    TestTableSet contents = NumberedTableSet(3);
+    contents.savedPosition = 2;
+    m_db.WriteTableSet(kSetM, contents);
+    ASSERT_TRUE(Open());
+    Replace(res::IDC_RUSSIAN, "Новый перевод");
+    bool stillAsking = false;
+    {
+        const DesktopMessageBoxes desktop;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = window_support::ShownMessageBox();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            box->close();
+            QApplication::processEvents();
+            stillAsking = box->isVisible() && Position() == "2 / 3";
+            QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+        });
+        Click(res::IDC_FORWARD);
+    }
+    EXPECT_TRUE(stillAsking);
+    EXPECT_EQ(Position(), "3 / 3");
+    Close();
+    EXPECT_EQ(m_db.ReadLinkText(kSetM, Record(2).text), "Новый перевод");
+}
 
 TEST_F(Editing, ATwinShowingAnotherTranslationIsOfferedItAsItsOwn) {
     TestTableSet contents = NumberedTableSet(3);

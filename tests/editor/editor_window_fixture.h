@@ -17,6 +17,19 @@
 #include "res/resource.h"
 #include "tests/support/test_database.h"
 
+// The desktop's own message boxes, shown on the offscreen screen, in place of the scripted
+// ones for as long as the object lives.
+class DesktopMessageBoxes {
+public:
+    DesktopMessageBoxes() : m_previous(MessageBoxService::Replace(nullptr)) {}
+    ~DesktopMessageBoxes() { MessageBoxService::Replace(m_previous); }
+    DesktopMessageBoxes(const DesktopMessageBoxes&) = delete;
+    DesktopMessageBoxes& operator=(const DesktopMessageBoxes&) = delete;
+
+private:
+    MessageBoxService* m_previous;
+};
+
 class EditorWindowFixture : public testing::Test {
 protected:
     // Destroys a window the test left open, while the seams still stand, and expects every

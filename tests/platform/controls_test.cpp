@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QPushButton>
@@ -110,6 +111,24 @@ TEST_F(ControlsTest, BitmapButtonShowsItsImageAndKeepsItsMnemonic) {
     QTest::keyClick(Control(test_templates::kEdit), Qt::Key_U, Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !dialog.events.empty(); }));
     EXPECT_EQ(dialog.events, std::vector<std::string>{"picture"});
+}
+
+// The caption it does not show stays the button's name on the accessibility bus, and the
+// bitmap's grey face is the button's own face: only the arrow is drawn over it.
+TEST_F(ControlsTest, BitmapButtonIsNamedByItsCaptionAndShowsItsFaceAsTheButtons) {
+    auto* button = static_cast<CButton*>(dialog.GetDlgItem(test_templates::kPicture));
+    CBitmap arrow;
+    ASSERT_TRUE(arrow.LoadBitmap(res::IDB_ARROW_UP));
+    button->SetBitmap(arrow);
+    QWidget* widget = Control(test_templates::kPicture);
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(widget);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Up");
+
+    const QImage shown = qobject_cast<QPushButton*>(widget)->icon().pixmap(QSize(14, 25)).toImage();
+    EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the face grey shows the button's face";
+    EXPECT_EQ(qAlpha(shown.pixel(6, 5)), 255) << "the arrow stays";
+    EXPECT_LT(qGray(shown.pixel(6, 5)), 64);
 }
 
 TEST_F(ControlsTest, ComboItemsAreSortedAndSelectedByIndex) {

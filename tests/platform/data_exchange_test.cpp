@@ -69,8 +69,8 @@ protected:
 TEST_F(DataExchangeTest, ValuesGoToTheControlsAndComeBack) {
     const std::string cyrillic = cp1251::FromUtf8Literal("Ёж\xC2\xA0№");  // with a no-break space
     dialog.m_strEdit = cyrillic;
-    dialog.m_strNotes = "one\ntwo\n";
-    dialog.m_strLine = "\x98";  // the byte without a character
+    dialog.m_strNotes = "one\ntwo";  // comes back with the multi-line control's "\r\n"
+    dialog.m_strLine = "\x98";       // the byte without a character
     dialog.m_bFlag = 1;
     ASSERT_TRUE(dialog.UpdateData(FALSE));
     EXPECT_EQ(Edit()->text(), QString::fromUtf8("Ёж\xC2\xA0№"));
@@ -82,7 +82,7 @@ TEST_F(DataExchangeTest, ValuesGoToTheControlsAndComeBack) {
     dialog.m_bFlag = 0;
     ASSERT_TRUE(dialog.UpdateData(TRUE));
     EXPECT_EQ(dialog.m_strEdit, cyrillic);
-    EXPECT_EQ(dialog.m_strNotes, "one\ntwo\n");
+    EXPECT_EQ(dialog.m_strNotes, "one\r\ntwo");
     EXPECT_EQ(dialog.m_strLine, "\x98");
     EXPECT_EQ(dialog.m_bFlag, 1);
 }
@@ -100,11 +100,12 @@ TEST_F(DataExchangeTest, LimitsSetOnTheControlsStopTyping) {
     QTest::keyClicks(Edit(), "abcdefgh");
     EXPECT_EQ(Edit()->text(), "abcde");
 
+    // A line end counts as the two characters "\r\n" it comes back as.
     Notes()->setFocus();
     QTest::keyClicks(Notes(), "abc");
     QTest::keyClick(Notes(), Qt::Key_Return);
     QTest::keyClicks(Notes(), "defghij");
-    EXPECT_EQ(Notes()->toPlainText(), "abc\ndefg");
+    EXPECT_EQ(Notes()->toPlainText(), "abc\ndef");
 }
 
 TEST_F(DataExchangeTest, TextOverTheLimitIsReportedAndStopsTheExchange) {

@@ -71,16 +71,20 @@ ON_WM_DESTROY()
 ON_BN_CLICKED(test_templates::kApply, OnApply)
 END_MESSAGE_MAP()
 
-// The dialog font stands in for the templates' bitmap face with Liberation Sans 8 points,
-// whose base units at 96 dots per inch (the offscreen screen's) are 6 by 13 pixels.
+// The dialog font stands in for the templates' bitmap face with Liberation Sans. At 8 points
+// and 96 dots per inch (the offscreen screen's) it is 11 pixels, whose 13-pixel cell is
+// shorter than the style's 14-pixel check box; so it grows to 12 pixels, whose base units are
+// 7 by 14 pixels.
 TEST(DialogLayoutTest, DialogUnitsBecomePixelsOfTheDialogFont) {
     constexpr res::DialogTemplate kMainWindowSize = test_templates::EmptyDialog(9010, "", 600, 400);
     CDialog mainWindow(kMainWindowSize);
     ASSERT_TRUE(mainWindow.Create());
-    EXPECT_EQ(QFontInfo(WidgetOf(&mainWindow)->font()).family(), "Liberation Sans");
+    const QFontInfo font(WidgetOf(&mainWindow)->font());
+    EXPECT_EQ(font.family(), "Liberation Sans");
+    EXPECT_EQ(font.pixelSize(), 12);
     CRect client;
     mainWindow.GetClientRect(&client);
-    EXPECT_EQ(client, CRect(0, 0, 900, 650));
+    EXPECT_EQ(client, CRect(0, 0, 1050, 700));
 
     CDialog dialog(kSample);
     ASSERT_TRUE(dialog.Create());
@@ -89,10 +93,10 @@ TEST(DialogLayoutTest, DialogUnitsBecomePixelsOfTheDialogFont) {
         QRect pixels;
     };
     const Case cases[] = {
-        {test_templates::kEdit, {11, 11, 150, 20}},    // 7,7 100x12: corners rounded apart
-        {test_templates::kNotes, {11, 36, 150, 65}},   // 7,22 100x40
-        {test_templates::kApply, {345, 11, 75, 23}},   // 230,7 50x14
-        {test_templates::kList, {180, 11, 150, 130}},  // 120,7 100x80
+        {test_templates::kEdit, {12, 12, 175, 21}},    // 7,7 100x12: corners rounded apart
+        {test_templates::kNotes, {12, 39, 175, 70}},   // 7,22 100x40
+        {test_templates::kApply, {403, 12, 87, 25}},   // 230,7 50x14
+        {test_templates::kList, {210, 12, 175, 140}},  // 120,7 100x80
     };
     for (const Case& test : cases) {
         EXPECT_EQ(Control(dialog, test.id)->geometry(), test.pixels) << "control " << test.id;
@@ -123,6 +127,36 @@ TEST(DialogTest, DoModalRunsUntilEndDialogAndSurvivesBeingHidden) {
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(dialog.destroys, 1);
     EXPECT_EQ(dialog.GetSafeHwnd(), nullptr);
+}
+
+// As the desktop does with a modal window: it takes the keyboard while it runs, and the
+// control that had it gets it back afterwards.
+TEST(DialogTest, ModalDialogTakesTheKeyboardAndGivesItBack) {
+    CDialog owner(kSample);
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(window_support::Activate(owner));
+    QWidget* ownerButton = Control(owner, test_templates::kOther);
+    ownerButton->setFocus();
+    RecordingDialog dialog(kHiddenSample, &owner);
+    bool dialogTookTheKeyboard = false;
+    Soon([&] {
+        dialogTookTheKeyboard =
+            window_support::TakesTheFocus(Control(dialog, test_templates::kEdit));
+        dialog.EndDialog(IDOK);
+    });
+    EXPECT_EQ(dialog.DoModal(), IDOK);
+    EXPECT_TRUE(dialogTookTheKeyboard);
+    EXPECT_TRUE(window_support::TakesTheFocus(ownerButton));
+}
+
+TEST(DialogTest, ShownWindowBecomesTheActiveOne) {
+    CDialog first(kSample);
+    ASSERT_TRUE(first.Create());
+    ASSERT_TRUE(window_support::Activate(first));
+    CDialog second(kHiddenSample);
+    ASSERT_TRUE(second.Create());
+    second.ShowWindow(SW_SHOWNORMAL);
+    EXPECT_TRUE(QTest::qWaitForWindowActive(WidgetOf(&second)));
 }
 
 TEST(DialogTest, CloseButtonCancelsTheDialog) {

@@ -9,12 +9,16 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTextCursor>
+#include <QToolTip>
+#include <vector>
 
 #include "codepage/cp1251.h"
 #include "platform/data_exchange.h"
 #include "platform/dialog.h"
 #include "platform/qt/window_handle.h"
 #include "platform/rich_edit_ctrl.h"
+#include "platform/test_seams.h"
 #include "tests/platform/test_templates.h"
 #include "tests/platform/window_support.h"
 
@@ -91,11 +95,42 @@ TEST_F(EditTest, SelectionRangesLikeAnEditControl) {
     EXPECT_FALSE(LineEdit()->hasSelectedText());
 }
 
+// As the native multi-line control: every line end comes back as "\r\n", whatever the text
+// was put in with, and typing keeps them.
+TEST_F(EditTest, MultiLineTextComesBackWithCarriageReturnLineFeeds) {
+    CWnd* notes = dialog.GetDlgItem(test_templates::kNotes);
+    struct Case {
+        const char* put;
+        const char* back;
+    };
+    const Case cases[] = {{"Строка 1\r\nСтрока 2", "Строка 1\r\nСтрока 2"},
+                          {"a\nb\n", "a\r\nb\r\n"},
+                          {"a\rb", "a\r\nb"},
+                          {"", ""}};
+    for (const Case& test : cases) {
+        notes->SetWindowText(cp1251::FromUtf8Literal(test.put).c_str());
+        std::string text;
+        notes->GetWindowText(text);
+        EXPECT_EQ(text, cp1251::FromUtf8Literal(test.back)) << test.put;
+    }
+
+    notes->SetWindowText(cp1251::FromUtf8Literal("Строка 1\r\nСтрока 2").c_str());
+    auto* widget = qobject_cast<QPlainTextEdit*>(WidgetOf(notes));
+    widget->setFocus();
+    widget->moveCursor(QTextCursor::End);
+    QTest::keyClick(widget, Qt::Key_Exclam, Qt::NoModifier);
+    QTest::keyClick(widget, Qt::Key_Return);
+    std::string text;
+    notes->GetWindowText(text);
+    EXPECT_EQ(text, cp1251::FromUtf8Literal("Строка 1\r\nСтрока 2!\r\n"));
+}
+
 // Types text character by character, as keys that carry it (QTest::keyClicks knows only the
-// characters of the Latin keyboard).
+// characters of the Latin keyboard); a character beyond the basic plane is one key.
 void Type(QWidget* widget, const QString& text) {
-    for (QChar character : text) {
-        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(character),
+    for (const uint character : text.toUcs4()) {
+        const auto code = char32_t(character);
+        QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString::fromUcs4(&code, 1),
                             Qt::NoModifier);
     }
 }
@@ -131,6 +166,43 @@ TEST_P(TypedInputTest, PastedTextWithAForeignCharacterIsRefusedWhole) {
     QApplication::clipboard()->setText(QString::fromUtf8("ok ё"));
     QTest::keyClick(Target(), Qt::Key_V, Qt::ControlModifier);
     EXPECT_EQ(Text(), cp1251::FromUtf8Literal("ok ё"));
+}
+
+TEST_P(TypedInputTest, PasteLongerThanTheLimitGoesInAsFarAsItFitsWithABeep) {
+    test_seams::RecordedBeeps beeps;
+    dialog.GetDlgItem(GetParam())->SendMessage(EM_LIMITTEXT, 6);
+    Target()->setFocus();
+    QApplication::clipboard()->setText("abcdefghij");
+    QTest::keyClick(Target(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "abcdef");
+    EXPECT_EQ(beeps.Sounds(), std::vector<UINT>{MB_OK});
+    Type(Target(), "x");
+    EXPECT_EQ(Text(), "abcdef");
+    EXPECT_EQ(beeps.Sounds(), (std::vector<UINT>{MB_OK, MB_OK}));
+}
+
+// A character that code page 1251 lacks never goes in, not even changed: a paste with one is
+// refused whole, a typed one alone, each time with a beep and a tooltip that names it; what
+// was typed around it stays.
+TEST_P(TypedInputTest, ForeignCharacterIsNamedWithABeepAndNeverStored) {
+    test_seams::RecordedBeeps beeps;
+    Target()->setFocus();
+    QApplication::clipboard()->setText(QString::fromUtf8("Перевод 中文 😀 end"));
+    QTest::keyClick(Target(), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(Text(), "");
+    EXPECT_EQ(beeps.Sounds().size(), 1u);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("“中” (U+4E2D)")))
+        << QToolTip::text().toStdString();
+
+    Type(Target(), QString::fromUtf8("Перевод 中文 😀"));
+    EXPECT_EQ(beeps.Sounds().size(), 4u);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_TRUE(QToolTip::text().contains(QString::fromUtf8("“😀” (U+1F600)")))
+        << QToolTip::text().toStdString();
+    Type(Target(), " end");
+    EXPECT_EQ(Text(), cp1251::FromUtf8Literal("Перевод   end"));
+    QToolTip::hideText();
 }
 
 INSTANTIATE_TEST_SUITE_P(EditKinds, TypedInputTest,

@@ -8,8 +8,10 @@
 #include <QScrollBar>
 #include <QTableView>
 #include <QTest>
+#include <algorithm>
 #include <cstdio>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -72,8 +74,30 @@ protected:
     void OnClick(NMHDR* header, LRESULT*) {
         clicks.emplace_back(header->code, reinterpret_cast<NMITEMACTIVATE*>(header)->iItem);
     }
+    // Space repaints every row, as the Twins window does for its row marks.
     void OnKeyDown(NMHDR* header, LRESULT*) {
         keys.push_back(reinterpret_cast<NMLVKEYDOWN*>(header)->wVKey);
+        if (keys.back() == VK_SPACE) {
+            m_list.RedrawItems(0, m_nRows - 1);
+        }
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+// An owner that answers the list's searches with m_nFoundRow, noting each search.
+class FindingListDialog : public ListDialog {
+public:
+    using ListDialog::ListDialog;
+
+    int m_nFoundRow = -1;
+    std::vector<std::pair<int, std::string>> searches;  // the start row and the text
+
+protected:
+    void OnFindItem(NMHDR* header, LRESULT* result) {
+        const auto* find = reinterpret_cast<NMLVFINDITEM*>(header);
+        searches.emplace_back(find->iStart, find->lvfi.psz);
+        EXPECT_EQ(find->lvfi.flags, LVFI_STRING | LVFI_PARTIAL | LVFI_WRAP);
+        *result = m_nFoundRow;
     }
     DECLARE_MESSAGE_MAP()
 };
@@ -84,6 +108,10 @@ ON_NOTIFY(NM_CLICK, kList, OnClick)
 ON_NOTIFY(NM_RCLICK, kList, OnClick)
 ON_NOTIFY(NM_DBLCLK, kList, OnClick)
 ON_NOTIFY(LVN_KEYDOWN, kList, OnKeyDown)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(FindingListDialog, ListDialog)
+ON_NOTIFY(LVN_ODFINDITEM, kList, OnFindItem)
 END_MESSAGE_MAP()
 
 class ListCtrlTest : public testing::Test {
@@ -99,6 +127,9 @@ protected:
     // Where row's cell of the first column lies, in the list's client coordinates.
     QRect Cell(int row) const { return view->visualRect(view->model()->index(row, 0)); }
     void Paint() const { view->grab(); }
+    bool IsWhollyVisible(int row) const {
+        return Cell(row).top() >= 0 && Cell(row).bottom() < view->viewport()->height();
+    }
 
     QTableView* view = nullptr;
 };
@@ -245,6 +276,128 @@ TEST_F(ListCtrlTest, OneWindowAtATimeIsLockedAgainstPainting) {
     EXPECT_TRUE(view->updatesEnabled());
     EXPECT_TRUE(other->LockWindowUpdate());
     other->UnlockWindowUpdate();
+}
+
+// Up and Down move one row, PageUp and PageDown to the edge of the page and then by a page,
+// Home and End (with Ctrl or without) to the first and last row; the row is selected and
+// shown, and the list never scrolls sideways for it. Left and Right scroll sideways.
+TEST_F(ListCtrlTest, NavigationKeysMoveTheSelectionAsAReportListDoes) {
+    ListDialog dialog(200);
+    dialog.m_nSecondColumnWidth = 1000;
+    Open(dialog);
+    view->setFocus();
+    const int page = dialog.m_list.GetCountPerPage();
+    ASSERT_GT(page, 2);
+    QScrollBar* sideways = view->horizontalScrollBar();
+    sideways->setValue(300);
+    struct Step {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row;
+    };
+    const Step steps[] = {
+        {Qt::Key_End, {}, 199},
+        {Qt::Key_Home, {}, 0},
+        {Qt::Key_Up, {}, 0},
+        {Qt::Key_Down, {}, 1},
+        {Qt::Key_PageDown, {}, page - 1},         // the bottom of the page
+        {Qt::Key_PageDown, {}, 2 * page - 2},     // then a page on
+        {Qt::Key_PageUp, {}, page - 1},           // the top of the page
+        {Qt::Key_PageUp, {}, 0},                  // then a page back, as far as there is
+        {Qt::Key_End, Qt::ControlModifier, 199},  // Ctrl+End
+        {Qt::Key_PageDown, {}, 199},              // nothing beyond the last row
+        {Qt::Key_Home, Qt::ControlModifier, 0},   // Ctrl+Home
+    };
+    for (const Step& step : steps) {
+        QTest::keyClick(view, step.key, step.modifiers);
+        const std::string key = QKeySequence(step.key | step.modifiers).toString().toStdString();
+        EXPECT_EQ(dialog.m_list.GetSelectionMark(), step.row) << key;
+        EXPECT_EQ(dialog.m_list.GetItemState(step.row, LVIS_SELECTED), LVIS_SELECTED) << key;
+        EXPECT_TRUE(IsWhollyVisible(step.row)) << key;
+        EXPECT_EQ(sideways->value(), 300) << key;
+    }
+
+    QTest::keyClick(view, Qt::Key_Right);
+    EXPECT_GT(sideways->value(), 300);
+    QTest::keyClick(view, Qt::Key_Left);
+    EXPECT_EQ(sideways->value(), 300);
+    EXPECT_EQ(dialog.m_list.GetSelectionMark(), 0);
+}
+
+// What is typed goes to the owner (LVN_ODFINDITEM); the row it answers is selected and shown.
+TEST_F(ListCtrlTest, TypedCharactersAreASearchTheOwnerAnswers) {
+    FindingListDialog dialog(1'000'000);
+    dialog.m_nFoundRow = 500'000;
+    Open(dialog);
+    view->setFocus();
+    QTest::keyClicks(view, "ab");
+    const std::vector<std::pair<int, std::string>> expected = {{0, "a"}, {500'000, "ab"}};
+    EXPECT_EQ(dialog.searches, expected);
+    EXPECT_EQ(dialog.m_list.GetSelectionMark(), 500'000);
+    EXPECT_EQ(dialog.m_list.GetItemState(500'000, LVIS_SELECTED), LVIS_SELECTED);
+    EXPECT_TRUE(IsWhollyVisible(500'000));
+}
+
+// Without the owner's answer a typed letter moves nothing; neither it nor Space, with the
+// owner repainting every row, asks for more than the rows in view, however many there are.
+TEST_F(ListCtrlTest, KeysOnAMillionRowsAskOnlyForTheRowsInView) {
+    ListDialog dialog(1'000'000);
+    Open(dialog);
+    view->setFocus();
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, Cell(2).center());
+    Paint();
+    dialog.textRows.clear();
+    QTest::keyClick(view, Qt::Key_Z);
+    QTest::keyClick(view, Qt::Key_Space);
+    Paint();
+    EXPECT_EQ(dialog.m_list.GetSelectionMark(), 2);
+    ASSERT_FALSE(dialog.textRows.empty());
+    EXPECT_LT(*dialog.textRows.rbegin(), 20);
+}
+
+// A selected row shows its state image on the highlight, blended with it: the white box is
+// no white square there.
+TEST_F(ListCtrlTest, SelectedRowBlendsItsStateImageWithTheHighlight) {
+    ListDialog dialog(3);
+    Open(dialog);
+    CBitmap marks;
+    ASSERT_TRUE(marks.LoadBitmap(res::IDB_ROW_MARKS));
+    ASSERT_TRUE(dialog.m_marks.Create(16, 16, ILC_COLOR4, 0, 2));
+    dialog.m_marks.Add(&marks, RGB(0, 0, 0));
+    dialog.m_list.SetImageList(&dialog.m_marks, LVSIL_STATE);
+    dialog.m_list.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+
+    const QImage painted = view->viewport()->grab().toImage();
+    auto boxCentre = [&](int row) {
+        return painted.pixel(Cell(row).left() + 10, Cell(row).center().y());
+    };
+    EXPECT_EQ(boxCentre(0), qRgb(255, 255, 255));
+    EXPECT_NE(boxCentre(1), qRgb(255, 255, 255));
+    const QColor highlight = view->palette().color(QPalette::Highlight);
+    EXPECT_NEAR(qBlue(boxCentre(1)), (255 + highlight.blue()) / 2, 2);
+}
+
+// The column dividers in the header are dragged to resize, and double-clicked to fit.
+TEST_F(ListCtrlTest, ColumnDividersAreDraggedAndDoubleClickedToFit) {
+    ListDialog dialog(3);
+    Open(dialog);
+    QHeaderView* header = view->horizontalHeader();
+    const int width = header->sectionSize(0);
+    auto divider = [&] {
+        return QPoint(header->sectionViewportPosition(0) + header->sectionSize(0) - 1,
+                      header->height() / 2);
+    };
+    const QPoint from = divider();
+    QTest::mousePress(header->viewport(), Qt::LeftButton, {}, from);
+    QTest::mouseMove(header->viewport(), from + QPoint(40, 0));
+    QTest::mouseRelease(header->viewport(), Qt::LeftButton, {}, from + QPoint(40, 0));
+    EXPECT_EQ(header->sectionSize(0), width + 40);
+
+    QTest::mouseDClick(header->viewport(), Qt::LeftButton, {}, divider());
+    EXPECT_EQ(header->sectionSize(0),
+              std::max(static_cast<QAbstractItemView*>(view)->sizeHintForColumn(0),
+                       header->sectionSizeHint(0)));
+    EXPECT_LT(header->sectionSize(0), width);  // "row n" is narrower than the 90 pixels
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "platform/test_seams.h"
 #include "platform/win_app.h"
 #include "tests/platform/test_templates.h"
+#include "tests/platform/window_support.h"
 
 namespace {
 
@@ -48,21 +49,66 @@ TEST(MessageBoxTest, DesktopBoxWaitsForItsAnswerWithTheOwnerDisabled) {
     bool ownerWasDisabled = false;
     QString defaultButton;
     QTimer::singleShot(0, [&] {
-        for (QWidget* window : QApplication::topLevelWidgets()) {
-            auto* box = qobject_cast<QMessageBox*>(window);
-            if (box == nullptr || !box->isVisible()) {
-                continue;
-            }
-            ownerWasDisabled = !owner.IsWindowEnabled();
-            defaultButton = box->defaultButton()->text();
-            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
-        }
+        QMessageBox* box = window_support::ShownMessageBox();
+        ASSERT_NE(box, nullptr);
+        ownerWasDisabled = !owner.IsWindowEnabled();
+        defaultButton = box->defaultButton()->text();
+        QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
     });
     EXPECT_EQ(owner.MessageBox("Sure?", "Last chance!", MB_YESNO | MB_ICONHAND | MB_DEFBUTTON2),
               IDNO);
     EXPECT_TRUE(ownerWasDisabled);
     EXPECT_TRUE(owner.IsWindowEnabled());
     EXPECT_EQ(defaultButton, "&No");
+}
+
+// A Yes/No box has no Cancel: Escape and the close request leave it waiting for Yes or No,
+// while an OK box takes them for OK.
+TEST(MessageBoxTest, EscapeAndTheCloseRequestAnswerOnlyABoxWithOk) {
+    struct Case {
+        UINT type;
+        int answer;  // after Escape and the close request, and a click on Yes if still needed
+        bool waitedOn;
+    };
+    const Case cases[] = {{MB_YESNO | MB_ICONHAND, IDYES, true},
+                          {MB_YESNO | MB_DEFBUTTON2, IDYES, true},
+                          {MB_OK | MB_ICONHAND, IDOK, false}};
+    for (const Case& test : cases) {
+        bool waitedOn = false;
+        QTimer::singleShot(0, [&] {
+            QMessageBox* box = window_support::ShownMessageBox();
+            ASSERT_NE(box, nullptr);
+            QTest::keyClick(box, Qt::Key_Escape);
+            if (box->isVisible()) {
+                box->close();
+                QApplication::processEvents();
+            }
+            waitedOn = box->isVisible();
+            if (waitedOn) {
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            }
+        });
+        EXPECT_EQ(AfxMessageBox("Save?", test.type), test.answer) << test.type;
+        EXPECT_EQ(waitedOn, test.waitedOn) << test.type;
+    }
+}
+
+TEST(MessageBoxTest, ClosedBoxGivesTheKeyboardBackToTheControlThatHadIt) {
+    CDialog owner(test_templates::kSample);
+    ASSERT_TRUE(owner.Create());
+    ASSERT_TRUE(window_support::Activate(owner));
+    QWidget* edit = window_support::Control(owner, test_templates::kEdit);
+    edit->setFocus();
+    bool boxTookTheKeyboard = false;
+    QTimer::singleShot(0, [&] {
+        QMessageBox* box = window_support::ShownMessageBox();
+        ASSERT_NE(box, nullptr);
+        boxTookTheKeyboard = QTest::qWaitFor([box] { return QApplication::activeWindow() == box; });
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    EXPECT_EQ(owner.MessageBox("Done.", "Note", MB_OK), IDOK);
+    EXPECT_TRUE(boxTookTheKeyboard);
+    EXPECT_TRUE(window_support::TakesTheFocus(edit));
 }
 
 TEST(BeepTest, SoundsAreRecordedByKind) {

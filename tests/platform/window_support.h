@@ -1,6 +1,8 @@
 // What the GUI tests do to the layer's windows through Qt.
 #pragma once
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
 #include <QWidget>
 
@@ -20,6 +22,22 @@ inline bool Activate(CWnd& window) {
     QWidget* widget = platform::WidgetOf(&window);
     widget->activateWindow();
     return QTest::qWaitForWindowActive(widget);
+}
+
+// The desktop's message box that is showing, or null.
+inline QMessageBox* ShownMessageBox() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* box = qobject_cast<QMessageBox*>(window);
+        if (box != nullptr && box->isVisible()) {
+            return box;
+        }
+    }
+    return nullptr;
+}
+
+// Whether widget gets the keyboard focus soon (the window system's news may come later).
+inline bool TakesTheFocus(const QWidget* widget) {
+    return QTest::qWaitFor([widget] { return QApplication::focusWidget() == widget; });
 }
 
 }  // namespace window_support

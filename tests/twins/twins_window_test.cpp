@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QTest>
 #include <QTimer>
+#include <functional>
 
 #include "platform/qt/window_handle.h"
 #include "platform/win_app.h"
@@ -174,15 +175,9 @@ TEST_F(TwinsWindow, UnfinishedControlsSayNotYetImplemented) {
     }
 }
 
-// The main window's "&Twins": modal over the disabled main window, closed by the caption's
-// close button and not by Escape. The main window keeps showing the translation it showed,
-// though the Twins window re-bound its record; the next record it shows has its new binding.
-TEST_F(TwinsWindow, RunsModallyFromTheMainWindowUntilItsCaptionCloses) {
-    TestTableSet set = NumberedTableSet(3);
-    set.savedPosition = 2;
-    m_db.WriteTableSet(0, set);
-    ASSERT_TRUE(Open());
-    const MainWindowFor owner(m_dialog);
+// The Twins window run by the main window's "&Twins" while the loop is running; step gets it
+// once it shows, then its caption's close button closes it.
+void RunTwinsFromTheMainWindow(CEditorDlg& editor, const std::function<void(CTwinsDlg&)>& step) {
     bool ran = false;
     QTimer::singleShot(0, [&] {
         QWidget* window = nullptr;
@@ -195,24 +190,56 @@ TEST_F(TwinsWindow, RunsModallyFromTheMainWindowUntilItsCaptionCloses) {
         auto* twins = dynamic_cast<CTwinsDlg*>(platform::WindowObjectOf(window));
         ASSERT_NE(twins, nullptr);
         ran = true;
-        EXPECT_FALSE(m_dialog.IsWindowEnabled());
-        QTest::keyClick(platform::WidgetOf(&twins->m_listLeft), Qt::Key_Escape);
-        QApplication::processEvents();
-        EXPECT_TRUE(window->isVisible());
-        twins->SwapLinkTo(2, 3);
+        step(*twins);
         window->close();
     });
-    Click(res::IDC_TWINS);
+    QTest::mouseClick(platform::WidgetOf(editor.GetDlgItem(res::IDC_TWINS)), Qt::LeftButton);
+    EXPECT_TRUE(ran);
+}
 
-    ASSERT_TRUE(ran);
+// The main window's "&Twins": modal over the disabled main window, closed by the caption's
+// close button and not by Escape. Afterwards the main window shows its record afresh, with
+// the translation its re-bound "LINK TO" names now.
+TEST_F(TwinsWindow, RunsModallyFromTheMainWindowUntilItsCaptionCloses) {
+    TestTableSet set = NumberedTableSet(3);
+    set.savedPosition = 2;
+    m_db.WriteTableSet(0, set);
+    ASSERT_TRUE(Open());
+    const MainWindowFor owner(m_dialog);
+    RunTwinsFromTheMainWindow(m_dialog, [&](CTwinsDlg& twins) {
+        EXPECT_FALSE(m_dialog.IsWindowEnabled());
+        QTest::keyClick(platform::WidgetOf(&twins.m_listLeft), Qt::Key_Escape);
+        QApplication::processEvents();
+        EXPECT_TRUE(twins.IsWindowVisible());
+        twins.SwapLinkTo(2, 3);
+    });
+
     EXPECT_TRUE(m_dialog.IsWindowEnabled());
     EXPECT_EQ(m_db.ReadLinkRecord(0, 2).linkTo, 3u);
-    EXPECT_EQ(Text(res::IDC_RUSSIAN), "Перевод 2");
     EXPECT_EQ(Position(), "2 / 3");
-    Click(res::IDC_FORWARD);
-    EXPECT_EQ(Position(), "3 / 3");
-    EXPECT_EQ(Text(res::IDC_RUSSIAN), "Перевод 2");
+    EXPECT_EQ(Text(res::IDC_RUSSIAN), "Перевод 3");
+    EXPECT_EQ(Text(res::IDC_COMMENT), "Note 3");
     EXPECT_TRUE(Questions().empty());
+}
+
+// The Twins window may re-bind the shown record, so unsaved edits are offered for saving
+// before it opens; the main window then shows what was saved.
+TEST_F(TwinsWindow, EditsAreOfferedForSavingBeforeTheTwinsWindowOpens) {
+    TestTableSet set = NumberedTableSet(3);
+    set.savedPosition = 2;
+    m_db.WriteTableSet(0, set);
+    ASSERT_TRUE(Open());
+    const MainWindowFor owner(m_dialog);
+    Clear(res::IDC_COMMENT);
+    Type(res::IDC_COMMENT, "Edited");
+    m_boxes.QueueAnswers({IDYES});
+    size_t askedBefore = 0;
+    RunTwinsFromTheMainWindow(m_dialog, [&](CTwinsDlg&) { askedBefore = Questions().size(); });
+
+    EXPECT_EQ(askedBefore, 1u);
+    EXPECT_EQ(Questions().size(), 1u);
+    EXPECT_EQ(m_db.ReadLinkText(0, m_db.ReadLinkRecord(0, 2).comment), "Edited");
+    EXPECT_EQ(Text(res::IDC_COMMENT), "Edited");
 }
 
 }  // namespace
