@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "codepage/cp1251.h"
 #include "qa/format_tokens.h"
 #include "qa/text_rules.h"
 
@@ -78,6 +79,89 @@ Tally TallyOf(const std::vector<FormatToken>& tokens, bool numbered) {
     return tally;
 }
 
+// How the numbers 0 to 10 begin when written as words, in UTF-8.
+struct NumeralWords {
+    std::vector<std::string_view> russian;  // beginnings of words
+    std::vector<std::string_view> english;  // whole words
+};
+
+const NumeralWords kNumerals[] = {
+    {{"ноль", "нол", "нул"}, {"zero", "no"}},
+    {{"один", "одн", "перв", "единств"}, {"one", "first", "single", "a", "an"}},
+    {{"два", "две", "двух", "двум", "дво", "двое", "двой", "втор", "оба", "обе"},
+     {"two", "second", "both", "double"}},
+    {{"три", "трех", "трем", "трое", "трой", "трет"}, {"three", "third", "triple"}},
+    {{"четыр", "четвер"}, {"four", "fourth"}},
+    {{"пят"}, {"five", "fifth"}},
+    {{"шест"}, {"six", "sixth"}},
+    {{"семь", "сем", "седьм"}, {"seven", "seventh"}},
+    {{"восем", "восьм"}, {"eight", "eighth"}},
+    {{"девят"}, {"nine", "ninth"}},
+    {{"десят"}, {"ten", "tenth"}},
+};
+
+// The words of a text folded to lower case, ё as е.
+std::vector<std::string> FoldedWords(std::string_view text) {
+    std::vector<std::string> words;
+    for (const std::string_view word : Words(text)) {
+        std::string folded = FoldCase(word);
+        std::replace(folded.begin(), folded.end(), '\xB8', '\xE5');
+        words.push_back(std::move(folded));
+    }
+    return words;
+}
+
+// Whether a number, given by its digits, is written as a word among words: by a word that
+// begins as a Russian numeral does, or by an English numeral word.
+bool WrittenAsWord(std::string_view digits, const std::vector<std::string>& words, bool russian) {
+    const size_t value = digits.size() <= 2 ? std::stoul(std::string(digits)) : 11;
+    if (value > 10) {
+        return false;
+    }
+    const NumeralWords& numeral = kNumerals[value];
+    for (const std::string& word : words) {
+        for (const std::string_view form : russian ? numeral.russian : numeral.english) {
+            const std::string cp1251 = cp1251::FromUtf8Literal(form);
+            if (russian ? word.starts_with(cp1251)
+                        : word == cp1251 || word.starts_with(cp1251 + "-")) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// How often each number stands in a text, by its digits: on its own, and joined to a word.
+struct NumberTally {
+    std::map<std::string, std::pair<int, int>> counts;  // digits -> plain, joined
+    std::map<std::string, std::string_view> texts;      // digits -> first text
+
+    explicit NumberTally(std::string_view text) {
+        for (const NumberToken& number : Numbers(text)) {
+            auto& count = counts[number.digits];
+            (number.joined ? count.second : count.first) += 1;
+            texts.try_emplace(number.digits, number.text);
+        }
+    }
+};
+
+// The numbers that a holds on their own more often than b holds them at all, less those that
+// other, the text b was read from, writes as words.
+std::vector<std::string_view> Unmatched(const NumberTally& a, const NumberTally& b,
+                                        std::string_view other, bool otherIsRussian) {
+    const std::vector<std::string> words = FoldedWords(other);
+    std::vector<std::string_view> left;
+    for (const auto& [digits, count] : a.counts) {
+        const auto found = b.counts.find(digits);
+        const int inB = found != b.counts.end() ? found->second.first + found->second.second : 0;
+        const int over = count.first - inB;
+        if (over > 0 && !WrittenAsWord(digits, words, otherIsRussian)) {
+            left.insert(left.end(), static_cast<size_t>(over), a.texts.at(digits));
+        }
+    }
+    return left;
+}
+
 // The white space at the start (atEnd false) or at the end of a text.
 std::string_view Blank(std::string_view text, bool atEnd) {
     size_t n = 0;
@@ -101,15 +185,23 @@ std::string Shown(std::string_view blank) {
 }
 
 constexpr std::string_view kClosingMarks = "\"')]}\xBB\x94\x92";  // " ' ) ] } » ” ’
+constexpr std::string_view kOpeningMarks = "\"'(\xAB\x93\x91";    // " ' ( « “ ‘
 constexpr char kEllipsis = '\x85';                                // …
 
 // The final punctuation mark of a text, "..." for an ellipsis, or empty for none.
 std::string_view FinalMark(std::string_view text) {
     text.remove_suffix(Blank(text, true).size());
+    const std::string_view original = text;
     while (!text.empty() && kClosingMarks.find(text.back()) != std::string_view::npos) {
         text.remove_suffix(1);
     }
     if (text.empty()) {
+        return {};
+    }
+    // A quoted mark is the text's last word, not its punctuation: "delimiter ':'".
+    const bool quoted = text.size() < original.size() && text.size() >= 2 &&
+                        kOpeningMarks.find(text[text.size() - 2]) != std::string_view::npos;
+    if (quoted) {
         return {};
     }
     if (text.back() == kEllipsis || text.ends_with("...")) {
@@ -148,15 +240,20 @@ std::string CheckPlaceholders(std::string_view source, std::string_view translat
 }
 
 std::string CheckNumbers(std::string_view source, std::string_view translation) {
-    Tally sourceTally;
-    for (const NumberToken& number : Numbers(source)) {
-        sourceTally.Add(number.digits, number.text);
+    const NumberTally sourceTally(source);
+    const NumberTally translationTally(translation);
+    std::string message;
+    const std::vector<std::string_view> missing =
+        Unmatched(sourceTally, translationTally, translation, true);
+    const std::vector<std::string_view> extra =
+        Unmatched(translationTally, sourceTally, source, false);
+    if (!missing.empty()) {
+        Append(message, "numbers missing from the translation: " + List(missing));
     }
-    Tally translationTally;
-    for (const NumberToken& number : Numbers(translation)) {
-        translationTally.Add(number.digits, number.text);
+    if (!extra.empty()) {
+        Append(message, "numbers not in the source: " + List(extra));
     }
-    return MissingAndExtra(sourceTally, translationTally, "numbers");
+    return message;
 }
 
 std::string CheckPunctuation(std::string_view source, std::string_view translation) {

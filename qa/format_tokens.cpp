@@ -91,6 +91,21 @@ std::optional<Directive> PrintfAt(std::string_view text, size_t at) {
     return std::nullopt;
 }
 
+// Whether the number that ends at text[end] is joined to a word: "3-way", "1-й", "1st".
+bool IsJoinedToWord(std::string_view text, size_t end) {
+    if (end + 1 < text.size() && text[end] == '-' && IsLetter(text[end + 1])) {
+        return true;
+    }
+    for (const std::string_view suffix : {"st", "nd", "rd", "th"}) {
+        const size_t after = end + suffix.size();
+        if (text.substr(end, suffix.size()) == suffix &&
+            (after == text.size() || !IsLetter(text[after]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // A brace placeholder at text[at] == '{': its end.
 std::optional<size_t> BraceAt(std::string_view text, size_t at) {
     const size_t close = text.find('}', at);
@@ -252,7 +267,8 @@ std::vector<NumberToken> Numbers(std::string_view text) {
             }
             ++i;
         }
-        numbers.push_back({text.substr(start, i - start), std::move(digits)});
+        numbers.push_back(
+            {text.substr(start, i - start), std::move(digits), IsJoinedToWord(masked, i)});
     }
     return numbers;
 }

@@ -51,6 +51,9 @@ std::string MaskFormatTokens(std::string_view text);
 struct NumberToken {
     std::string_view text;
     std::string digits;
+    // Joined to a word by a hyphen or an English ordinal suffix ("3-way", "1st", "32-битный"):
+    // a translation may write such a number as a word ("трёхходовой", "первый").
+    bool joined = false;
 };
 // The numbers of a text, in its order; digits inside placeholders are not numbers.
 std::vector<NumberToken> Numbers(std::string_view text);

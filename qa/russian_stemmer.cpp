@@ -10,8 +10,28 @@
 namespace qa {
 namespace {
 
-constexpr char kYo = '\xB8';  // ё
-constexpr char kYe = '\xE5';  // е
+bool IsVowel(char c) {
+    static const std::string kVowels = cp1251::FromUtf8Literal("аеёиоуыэюя");
+    return kVowels.find(c) != std::string::npos;
+}
+
+constexpr char kYo = '\xB8';   // ё
+constexpr char kYe = '\xE5';   // е
+constexpr char kO = '\xEE';    // о
+constexpr char kTse = '\xF6';  // ц
+constexpr char kKa = '\xEA';   // к
+constexpr size_t kShortestFleeting = 5;
+
+// The stem without the fleeting vowel of -ец, -ек and -ок, which the inflected forms drop
+// ("столбец", "столбца"; "отрезок", "отрезка"), so that all forms share one stem.
+std::string WithoutFleetingVowel(std::string stem) {
+    const size_t n = stem.size();
+    if (n >= kShortestFleeting && (stem[n - 1] == kTse || stem[n - 1] == kKa) &&
+        (stem[n - 2] == kYe || stem[n - 2] == kO) && !IsVowel(stem[n - 3])) {
+        stem.erase(n - 2, 1);
+    }
+    return stem;
+}
 
 }  // namespace
 
@@ -47,7 +67,7 @@ std::string RussianStemmer::Compute(const std::string& folded) {
     }
     const std::string_view stemmed(reinterpret_cast<const char*>(stem),
                                    static_cast<size_t>(sb_stemmer_length(m_stemmer.get())));
-    return cp1251::FromUtf8(stemmed).value_or(folded);
+    return WithoutFleetingVowel(cp1251::FromUtf8(stemmed).value_or(folded));
 }
 
 }  // namespace qa

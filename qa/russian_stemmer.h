@@ -1,8 +1,10 @@
 // Russian stems, by Snowball's Russian stemmer, for words in code page 1251.
 //
 // A word is folded to lower case and ё to е before it is stemmed, so "Файлы", "файлы" and
-// "ФАЙЛЫ" give one stem. Stems are kept, by the folded word, for the stemmer's lifetime:
-// a translation's words repeat, and a stem costs far more than a look-up.
+// "ФАЙЛЫ" give one stem. The stemmer keeps the fleeting vowel of "столбец" that "столбца"
+// drops; the stems drop it too (-ец, -ек, -ок after a consonant), so both give "столбц". Stems are
+// kept, by the folded word, for the stemmer's lifetime: a translation's words repeat, and a stem
+// costs far more than a look-up.
 #pragma once
 
 #include <memory>

@@ -71,6 +71,14 @@ void Join(std::string& key, std::string_view word) {
     key += word;
 }
 
+// Whether a word of two or more letters is written in capitals alone: an argument's name in a
+// usage text ("FILE") or an abbreviation, not a term.
+bool IsCapitalized(std::string_view word) {
+    return word.size() >= 2 && std::any_of(word.begin(), word.end(), IsLetter) &&
+           std::none_of(word.begin(), word.end(),
+                        [](char c) { return IsLetter(c) && FoldCase(c) == c; });
+}
+
 }  // namespace
 
 TermIndex::TermIndex(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer)
@@ -148,7 +156,14 @@ std::vector<uint32_t> TermIndex::StemIdsOf(std::string_view phrase) {
 }
 
 std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) const {
-    const std::string folded = FoldCase(MaskFormatTokens(source));
+    std::string masked = MaskFormatTokens(source);
+    for (const std::string_view word : Words(masked)) {
+        if (IsCapitalized(word)) {
+            masked.replace(static_cast<size_t>(word.data() - masked.data()), word.size(),
+                           word.size(), ' ');
+        }
+    }
+    const std::string folded = FoldCase(masked);
     const std::vector<std::string_view> words = Words(folded);
     std::vector<TermId> found;
     std::string key;

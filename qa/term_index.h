@@ -44,7 +44,8 @@ public:
     const Term& GetTerm(TermId id) const { return m_terms[id]; }
 
     // The terms in a source, left to right, the longest term first where terms overlap
-    // ("file manager" before "file"); each occurrence once. Placeholders are not read.
+    // ("file manager" before "file"); each occurrence once. Placeholders are not read, nor
+    // words in capitals alone ("FILE" in a usage text, "RFC").
     std::vector<TermId> FindTerms(std::string_view source) const;
 
     // The stems of a translation that some equivalent holds, sorted, each once.
