@@ -11,20 +11,26 @@
 namespace qa {
 namespace {
 
-// How often each key stands in a list, with the text of its first occurrence.
+// How often each key stands in a list, with the text of its first occurrence, and the keys in
+// the order they first came.
 struct Tally {
     std::map<std::string, std::pair<int, std::string_view>> counts;
+    std::vector<std::string> order;
 
     void Add(const std::string& key, std::string_view text) {
         auto& entry = counts[key];
-        entry.second = entry.first++ == 0 ? text : entry.second;
+        if (entry.first++ == 0) {
+            entry.second = text;
+            order.push_back(key);
+        }
     }
 };
 
-// The texts that stand in a more often than in b, each as often as it is over.
+// The texts that stand in a more often than in b, each as often as it is over, in a's order.
 std::vector<std::string_view> Surplus(const Tally& a, const Tally& b) {
     std::vector<std::string_view> surplus;
-    for (const auto& [key, entry] : a.counts) {
+    for (const std::string& key : a.order) {
+        const auto& entry = a.counts.at(key);
         const auto other = b.counts.find(key);
         const int over = entry.first - (other != b.counts.end() ? other->second.first : 0);
         for (int n = 0; n < over; ++n) {
@@ -63,14 +69,14 @@ std::string MissingAndExtra(const Tally& source, const Tally& translation, const
 }
 
 // The tokens by their keys; printf directives with their argument's number in front
-// ("1$%s"), a directive taken in order getting the number of its turn, unless numbered is
-// false.
-Tally TallyOf(const std::vector<FormatToken>& tokens, bool numbered) {
+// ("1$%s"), a directive taken in order getting the number of its turn unless byTurn is false.
+Tally TallyOf(const std::vector<FormatToken>& tokens, bool byTurn) {
     Tally tally;
     int turn = 0;
     for (const FormatToken& token : tokens) {
-        const int argument = token.argument == kNextArgument ? ++turn : token.argument;
-        if (numbered && argument > 0) {
+        const bool inTurn = token.argument == kNextArgument;
+        const int argument = inTurn ? ++turn : token.argument;
+        if (argument > 0 && (byTurn || !inTurn)) {
             tally.Add(std::to_string(argument) + "$" + token.key, token.text);
         } else {
             tally.Add(token.key, token.text);

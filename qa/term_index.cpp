@@ -57,8 +57,9 @@ std::string TermKey(std::string_view headword, size_t& wordCount) {
 }
 
 std::string ReferenceKey(std::string_view headword) {
+    const std::string folded = FoldCase(headword);
     std::string key;
-    for (const std::string_view word : Words(FoldCase(headword))) {
+    for (const std::string_view word : Words(folded)) {
         key += (key.empty() ? "" : " ") + std::string(word);
     }
     return key;
