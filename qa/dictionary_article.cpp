@@ -103,7 +103,7 @@ std::string Reference(std::vector<std::string_view> words) {
         }
         const std::string_view trimmed = Trimmed(word);
         if (!trimmed.empty() && !IsLabel(word)) {
-            headword += (headword.empty() ? "" : " ") + std::string(trimmed);
+            AppendItem(headword, " ", trimmed);
         }
     }
     return headword;
@@ -120,7 +120,7 @@ std::string Equivalent(const std::vector<std::string_view>& words) {
         }
         const std::string_view trimmed = Trimmed(word);
         if (!trimmed.empty()) {
-            equivalent += (equivalent.empty() ? "" : " ") + std::string(trimmed);
+            AppendItem(equivalent, " ", trimmed);
         }
     }
     return equivalent;

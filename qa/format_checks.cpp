@@ -43,14 +43,14 @@ std::vector<std::string_view> Surplus(const Tally& a, const Tally& b) {
 std::string List(const std::vector<std::string_view>& items) {
     std::string list;
     for (const std::string_view item : items) {
-        list += (list.empty() ? "" : " ") + std::string(item);
+        AppendItem(list, " ", item);
     }
     return list;
 }
 
 void Append(std::string& message, const std::string& part) {
     if (!part.empty()) {
-        message += (message.empty() ? "" : "; ") + part;
+        AppendItem(message, "; ", part);
     }
 }
 
@@ -219,7 +219,12 @@ std::string_view FinalMark(std::string_view text) {
 }
 
 std::string MarkName(std::string_view mark) {
-    return mark.empty() ? "no final punctuation" : "\"" + std::string(mark) + "\"";
+    if (mark.empty()) {
+        return "no final punctuation";
+    }
+    std::string name = "\"";
+    name += mark;
+    return name + "\"";
 }
 
 }  // namespace

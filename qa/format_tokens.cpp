@@ -180,9 +180,9 @@ std::optional<FormatToken> TokenAt(std::string_view text, size_t at) {
                 FormatToken token = make(TokenKind::printf, directive->end);
                 token.argument = directive->argument;
                 if (directive->argument > 0) {
-                    token.key =
-                        "%" + std::string(text.substr(directive->specStart,
-                                                      directive->end - directive->specStart));
+                    token.key = "%";
+                    token.key +=
+                        text.substr(directive->specStart, directive->end - directive->specStart);
                 }
                 return token;
             }
@@ -236,7 +236,8 @@ std::vector<FormatToken> FormatTokens(std::string_view text) {
 std::string MaskFormatTokens(std::string_view text) {
     std::string masked(text);
     for (const FormatToken& token : FormatTokens(text)) {
-        masked.replace(token.position, token.text.size(), token.text.size(), ' ');
+        std::fill_n(masked.begin() + static_cast<ptrdiff_t>(token.position), token.text.size(),
+                    ' ');
     }
     return masked;
 }

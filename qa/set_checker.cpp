@@ -5,6 +5,8 @@
 #include "qa/record_groups.h"
 #include "qa/state_check.h"
 
+#include "qa/text_rules.h"
+
 namespace qa {
 namespace {
 
@@ -16,7 +18,7 @@ std::string Others(const RecordGroup& group, uint32_t record) {
     size_t listed = 0;
     for (const uint32_t other : group.records) {
         if (other != record && listed++ < kOthersListed) {
-            list += (list.empty() ? "" : ", ") + std::to_string(other);
+            AppendItem(list, ", ", std::to_string(other));
         }
     }
     if (listed > kOthersListed) {

@@ -2,11 +2,13 @@
 
 #include "layout/db_layout.h"
 
+#include "qa/text_rules.h"
+
 namespace qa {
 namespace {
 
 void Append(std::string& message, const char* part) {
-    message += (message.empty() ? "" : "; ") + std::string(part);
+    AppendItem(message, "; ", part);
 }
 
 }  // namespace

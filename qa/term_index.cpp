@@ -49,7 +49,7 @@ std::string TermKey(std::string_view headword, size_t& wordCount) {
         if (!IsLetterWord(word)) {
             return {};
         }
-        key += (key.empty() ? "" : " ") + std::string(word);
+        AppendItem(key, " ", word);
     }
     wordCount = words.size();
     const bool lone = words.size() == 1;
@@ -60,16 +60,12 @@ std::string ReferenceKey(std::string_view headword) {
     const std::string folded = FoldCase(headword);
     std::string key;
     for (const std::string_view word : Words(folded)) {
-        key += (key.empty() ? "" : " ") + std::string(word);
+        AppendItem(key, " ", word);
     }
     return key;
 }
 
-void Join(std::string& key, std::string_view word) {
-    if (!key.empty()) {
-        key += ' ';
-    }
-    key += word;
+key += word;
 }
 
 // Whether a word of two or more letters is written in capitals alone: an argument's name in a
@@ -160,8 +156,7 @@ std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) con
     std::string masked = MaskFormatTokens(source);
     for (const std::string_view word : Words(masked)) {
         if (IsCapitalized(word)) {
-            masked.replace(static_cast<size_t>(word.data() - masked.data()), word.size(),
-                           word.size(), ' ');
+            std::fill_n(masked.begin() + (word.data() - masked.data()), word.size(), ' ');
         }
     }
     const std::string folded = FoldCase(masked);
@@ -180,7 +175,7 @@ std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) con
         for (size_t n = longest; n >= 2; --n) {
             key.assign(words[i]);
             for (size_t k = 1; k < n; ++k) {
-                Join(key, words[i + k]);
+                AppendItem(key, " ", words[i + k]);
             }
             const auto match = m_keys.find(std::string_view(key));
             if (match != m_keys.end() && match->second.term != Key::kNone) {

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <numeric>
 
+#include "qa/text_rules.h"
+
 namespace qa {
 namespace {
 
@@ -12,9 +14,11 @@ std::string Expected(const TermIndex::Term& term) {
     std::string text = "\"" + term.english + "\": expected ";
     text += term.equivalents.size() == 1 ? "" : "one of ";
     const size_t shown = std::min(term.equivalents.size(), kEquivalentsShown);
+    std::string list;
     for (size_t i = 0; i < shown; ++i) {
-        text += (i == 0 ? "" : ", ") + term.equivalents[i];
+        AppendItem(list, ", ", term.equivalents[i]);
     }
+    text += list;
     if (term.equivalents.size() > shown) {
         text += " and " + std::to_string(term.equivalents.size() - shown) + " more";
     }
@@ -42,7 +46,7 @@ std::string TerminologyCheck::Check(std::string_view source, std::string_view tr
         ++m_occurrences[term];
         if (!m_index.IsRendered(term, stems)) {
             ++m_misses[term];
-            message += (message.empty() ? "" : "; ") + Expected(m_index.GetTerm(term));
+            AppendItem(message, "; ", Expected(m_index.GetTerm(term)));
         }
     }
     return message;

@@ -139,6 +139,13 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
+void AppendItem(std::string& list, std::string_view separator, std::string_view item) {
+    if (!list.empty()) {
+        list += separator;
+    }
+    list += item;
+}
+
 bool IsLetterWord(std::string_view word) {
     for (const char c : word) {
         if (!IsLetter(c) && c != '\'' && c != '-') {

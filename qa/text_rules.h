@@ -31,6 +31,9 @@ std::string FoldCaseAndSpace(std::string_view text);
 // text, in its order.
 std::vector<std::string_view> Words(std::string_view text);
 
+// Appends item to a list, after separator when the list is not empty.
+void AppendItem(std::string& list, std::string_view separator, std::string_view item);
+
 // Whether the word is made of letters alone (with its inner apostrophes and hyphens).
 bool IsLetterWord(std::string_view word);
 
