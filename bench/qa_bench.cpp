@@ -39,7 +39,9 @@ bool RunInChild(const std::function<int()>& job, Measure& measure) {
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
-        std::_Exit(job());
+        const int status = job();
+        std::fflush(nullptr);
+        std::_Exit(status);
     }
     int status = 0;
     rusage usage{};

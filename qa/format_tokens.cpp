@@ -48,14 +48,14 @@ size_t SkipLengthModifier(std::string_view text, size_t i) {
 struct Directive {
     size_t end;
     int argument;
-    size_t specStart;  // where the part compared begins: after "N$" of a numbered directive
+    size_t specStart;  // where the part compared begins: after '%', or after "N$" if numbered
 };
 
 // A printf directive at text[at] == '%'.
 std::optional<Directive> PrintfAt(std::string_view text, size_t at) {
     size_t i = at + 1;
     if (i < text.size() && text[i] == '%') {
-        return Directive{i + 1, kNoArgument, at};
+        return Directive{i + 1, kNoArgument, at + 1};
     }
     int argument = kNextArgument;
     const size_t digitsEnd = SkipDigits(text, i);
@@ -71,7 +71,7 @@ std::optional<Directive> PrintfAt(std::string_view text, size_t at) {
         }
         i = close + 1, argument = kNoArgument;
     }
-    const size_t specStart = argument > 0 ? i : at;
+    const size_t specStart = argument > 0 ? i : at + 1;
     while (i < text.size() && kFlags.find(text[i]) != std::string_view::npos) {
         ++i;
     }
@@ -86,7 +86,7 @@ std::optional<Directive> PrintfAt(std::string_view text, size_t at) {
     // "%1" to "%99": arguments without a conversion.
     const size_t shortEnd = SkipDigits(text, at + 1);
     if (shortEnd > at + 1 && shortEnd <= at + 3 && text[at + 1] != '0') {
-        return Directive{shortEnd, kNoArgument, at};
+        return Directive{shortEnd, kNoArgument, at + 1};
     }
     return std::nullopt;
 }
@@ -177,13 +177,11 @@ std::optional<FormatToken> TokenAt(std::string_view text, size_t at) {
     switch (text[at]) {
         case '%':
             if (const auto directive = PrintfAt(text, at)) {
-                FormatToken token = make(TokenKind::printf, directive->end);
+                FormatToken token =
+                    make(TokenKind::printf, directive->end,
+                         std::string(text.substr(directive->specStart,
+                                                 directive->end - directive->specStart)));
                 token.argument = directive->argument;
-                if (directive->argument > 0) {
-                    token.key = "%";
-                    token.key +=
-                        text.substr(directive->specStart, directive->end - directive->specStart);
-                }
                 return token;
             }
             break;

@@ -30,8 +30,9 @@ inline constexpr int kNoArgument = 0;
 struct FormatToken {
     TokenKind kind;
     std::string_view text;  // as it stands in the text
-    // What is compared: the text; for a numbered directive the text without its number
-    // ("%#x" for "%1$#x"); for a tag "<name>" or "</name>", attributes left out.
+    // What is compared: the text; for a printf directive the text after '%' and after the
+    // number of a numbered one ("#x" for "%#x" and "%1$#x"); for a tag "<name>" or "</name>",
+    // attributes left out.
     std::string key;
     size_t position;             // of its first byte
     int argument = kNoArgument;  // printf: kNextArgument, kNoArgument or the number

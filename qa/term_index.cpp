@@ -65,9 +65,6 @@ std::string ReferenceKey(std::string_view headword) {
     return key;
 }
 
-key += word;
-}
-
 // Whether a word of two or more letters is written in capitals alone: an argument's name in a
 // usage text ("FILE") or an abbreviation, not a term.
 bool IsCapitalized(std::string_view word) {
