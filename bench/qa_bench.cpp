@@ -36,6 +36,7 @@ struct Measure {
 
 // Runs job in a child process; its wall time and peak resident size, or nothing when it failed.
 bool RunInChild(const std::function<int()>& job, Measure& measure) {
+    std::fflush(nullptr);  // else the child writes the parent's pending output again
     const auto start = std::chrono::steady_clock::now();
     const pid_t child = ::fork();
     if (child == 0) {
