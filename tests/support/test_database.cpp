@@ -91,7 +91,7 @@ void WriteLink(const TableSpec& spec, const TestTableSet& contents) {
         ++number;
         std::vector<uint8_t> record = table.NewRecord();
         table.SetUInt(record, kLinkRecordNum, source.recordNum != 0 ? source.recordNum : number);
-        table.SetUInt(record, kLinkIndexFrom, number);
+        table.SetUInt(record, kLinkIndexFrom, source.indexFrom != 0 ? source.indexFrom : number);
         table.SetUInt(record, kLinkLinkTo, source.linkTo != 0 ? source.linkTo : number);
         const uint32_t text = AppendIfAny(store, source.translation);
         table.SetUInt(record, kLinkText, source.rawTextOffset != 0 ? source.rawTextOffset : text);

@@ -34,6 +34,7 @@ struct TestRecord {
     // When not 0, "TEXT" holds this offset as it is instead of naming the translation's block
     // (a damaged record).
     uint32_t rawTextOffset = 0;
+    uint32_t indexFrom = 0;  // "INDEX FROM"; 0 stands for the record's number
 };
 
 // The contents of one table set.

@@ -1,0 +1,73 @@
+#include "qa/russian_stemmer.h"
+
+#include <libstemmer.h>
+
+#include <stdexcept>
+
+#include "codepage/cp1251.h"
+#include "qa/text_rules.h"
+
+namespace qa {
+namespace {
+
+bool IsVowel(char c) {
+    static const std::string kVowels = cp1251::FromUtf8Literal("аеёиоуыэюя");
+    return kVowels.find(c) != std::string::npos;
+}
+
+constexpr char kYo = '\xB8';   // ё
+constexpr char kYe = '\xE5';   // е
+constexpr char kO = '\xEE';    // о
+constexpr char kTse = '\xF6';  // ц
+constexpr char kKa = '\xEA';   // к
+constexpr size_t kShortestFleeting = 5;
+
+// The stem without the fleeting vowel of -ец, -ек and -ок, which the inflected forms drop
+// ("столбец", "столбца"; "отрезок", "отрезка"), so that all forms share one stem.
+std::string WithoutFleetingVowel(std::string stem) {
+    const size_t n = stem.size();
+    if (n >= kShortestFleeting && (stem[n - 1] == kTse || stem[n - 1] == kKa) &&
+        (stem[n - 2] == kYe || stem[n - 2] == kO) && !IsVowel(stem[n - 3])) {
+        stem.erase(n - 2, 1);
+    }
+    return stem;
+}
+
+}  // namespace
+
+RussianStemmer::RussianStemmer()
+    : m_stemmer(sb_stemmer_new("russian", "UTF_8"), sb_stemmer_delete) {
+    if (!m_stemmer) {
+        throw std::runtime_error("the stemmer library has no Russian stemmer");
+    }
+}
+
+RussianStemmer::~RussianStemmer() = default;
+
+std::string_view RussianStemmer::Stem(std::string_view word) {
+    m_folded.assign(word);
+    for (char& c : m_folded) {
+        c = FoldCase(c);
+        c = c == kYo ? kYe : c;
+    }
+    auto found = m_stems.find(std::string_view(m_folded));
+    if (found == m_stems.end()) {
+        found = m_stems.emplace(m_folded, Compute(m_folded)).first;
+    }
+    return found->second;
+}
+
+std::string RussianStemmer::Compute(const std::string& folded) {
+    const std::string utf8 = cp1251::ToUtf8(folded);
+    const sb_symbol* stem =
+        sb_stemmer_stem(m_stemmer.get(), reinterpret_cast<const sb_symbol*>(utf8.data()),
+                        static_cast<int>(utf8.size()));
+    if (stem == nullptr) {  // out of memory inside the stemmer: the word stands for itself
+        return folded;
+    }
+    const std::string_view stemmed(reinterpret_cast<const char*>(stem),
+                                   static_cast<size_t>(sb_stemmer_length(m_stemmer.get())));
+    return WithoutFleetingVowel(cp1251::FromUtf8(stemmed).value_or(folded));
+}
+
+}  // namespace qa

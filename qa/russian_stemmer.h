@@ -1,0 +1,46 @@
+// Russian stems, by Snowball's Russian stemmer, for words in code page 1251.
+//
+// A word is folded to lower case and ё to е before it is stemmed, so "Файлы", "файлы" and
+// "ФАЙЛЫ" give one stem. The stemmer keeps the fleeting vowel of "столбец" that "столбца"
+// drops; the stems drop it too (-ец, -ек, -ок after a consonant), so both give "столбц". Stems are
+// kept, by the folded word, for the stemmer's lifetime: a translation's words repeat, and a stem
+// costs far more than a look-up.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+struct sb_stemmer;
+
+namespace qa {
+
+class RussianStemmer {
+public:
+    // Throws std::runtime_error when the stemmer library has no Russian stemmer.
+    RussianStemmer();
+    ~RussianStemmer();
+    RussianStemmer(const RussianStemmer&) = delete;
+    RussianStemmer& operator=(const RussianStemmer&) = delete;
+
+    // The stem of a word (code page 1251), in code page 1251. The view stays valid for the
+    // stemmer's lifetime.
+    std::string_view Stem(std::string_view word);
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+
+    std::string Compute(const std::string& folded);
+
+    std::unique_ptr<sb_stemmer, void (*)(sb_stemmer*)> m_stemmer;
+    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> m_stems;
+    std::string m_folded;
+};
+
+}  // namespace qa

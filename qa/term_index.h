@@ -1,0 +1,86 @@
+// The dictionary's terms, indexed once for the terminology check.
+//
+// A term is a dictionary headword of one or more words (text_rules.h), compared without
+// regard to case. Left out are headwords that hold a digit or '_', one-letter words and
+// English function words ("the", "of", "cannot"), which no translation renders by a word of
+// their own, and headwords whose articles give no Russian equivalent (dictionary_article.h)
+// even through their cross-references. Headwords that repeat merge their equivalents.
+//
+// Each equivalent is kept as the stems of its words of two or more letters (russian_stemmer.h),
+// as small numbers: a translation is read once into the set of its stems, and an equivalent
+// is found in it when all its stems are there, in any order, so "открыть файл" finds "файл"
+// in "Не удаётся открыть файлы".
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "qa/russian_stemmer.h"
+
+namespace qa {
+
+struct DictionaryEntry {
+    std::string english;  // the headword, code page 1251
+    std::string article;  // the Russian article, code page 1251
+};
+
+class TermIndex {
+public:
+    using TermId = uint32_t;
+
+    struct Term {
+        std::string english;                       // the headword as the dictionary writes it
+        std::vector<std::string> equivalents;      // as the article writes them
+        std::vector<std::vector<uint32_t>> stems;  // the stems of each equivalent
+    };
+
+    // Indexes entries; stemmer stems the equivalents and is kept for StemsOf.
+    TermIndex(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer);
+
+    size_t Size() const { return m_terms.size(); }
+    const Term& GetTerm(TermId id) const { return m_terms[id]; }
+
+    // The terms in a source, left to right, the longest term first where terms overlap
+    // ("file manager" before "file"); each occurrence once. Placeholders are not read, nor
+    // words in capitals alone ("FILE" in a usage text, "RFC").
+    std::vector<TermId> FindTerms(std::string_view source) const;
+
+    // The stems of a translation that some equivalent holds, sorted, each once.
+    std::vector<uint32_t> StemsOf(std::string_view translation);
+
+    // Whether one of the term's equivalents has all its stems among stems (sorted).
+    bool IsRendered(TermId id, const std::vector<uint32_t>& stems) const;
+
+private:
+    struct Hash {
+        using is_transparent = void;
+        size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>()(text);
+        }
+    };
+    template <typename Value>
+    using TextMap = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+
+    // What a key of folded words, joined by single spaces, stands for.
+    struct Key {
+        static constexpr TermId kNone = UINT32_MAX;
+        TermId term = kNone;
+        uint32_t longest = 1;  // words of the longest term that begins with this one word
+    };
+
+    void AddTerms(const std::vector<DictionaryEntry>& entries);
+    void ResolveReferences(const TextMap<std::vector<std::string>>& references);
+    void IndexStems();
+    std::vector<uint32_t> StemIdsOf(std::string_view phrase);
+
+    RussianStemmer& m_stemmer;
+    std::vector<Term> m_terms;
+    TextMap<Key> m_keys;
+    TextMap<uint32_t> m_stemIds;           // stem -> its number, from 1
+    TextMap<uint32_t> m_translationWords;  // a translation's word -> its stem's number, or 0
+};
+
+}  // namespace qa

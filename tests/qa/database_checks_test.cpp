@@ -1,0 +1,306 @@
+// Whole runs over small databases written in code: the checks that compare records, the state
+// check, and RunQa's reports, exit status and promise to write nothing.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "layout/db_layout.h"
+#include "qa/database_reader.h"
+#include "qa/qa_run.h"
+#include "qa/set_checker.h"
+#include "tests/qa/cp1251_text.h"
+#include "tests/support/test_database.h"
+
+namespace {
+
+using layout::kFlagBookmark;
+using layout::kFlagChecked;
+using layout::kFlagHasTranslation;
+using layout::kFlagTranslated;
+
+class Collector : public qa::FindingSink {
+public:
+    void Add(const qa::Finding& finding) override { findings.push_back(finding); }
+
+    // The records of the findings of one check, in the order they came.
+    std::vector<uint32_t> Records(qa::Check check) const {
+        std::vector<uint32_t> records;
+        for (const qa::Finding& f : findings) {
+            if (f.check == check) {
+                records.push_back(f.record);
+            }
+        }
+        return records;
+    }
+
+    const qa::Finding* Find(qa::Check check, uint32_t record) const {
+        for (const qa::Finding& f : findings) {
+            if (f.check == check && f.record == record) {
+                return &f;
+            }
+        }
+        return nullptr;
+    }
+
+    std::vector<qa::Finding> findings;
+};
+
+TestRecord Record(const char* english, const char* translation, uint8_t flags,
+                  uint32_t linkTo = 0) {
+    TestRecord record;
+    record.english = english;
+    record.translation = translation;
+    record.flags = flags;
+    record.linkTo = linkTo;
+    return record;
+}
+
+// A record with its translation and the "has translation" bit that saving it would set.
+TestRecord Translated(const char* english, const char* translation, uint32_t linkTo = 0,
+                      uint32_t indexFrom = 0) {
+    TestRecord record = Record(english, translation,
+                               std::string(translation).empty() ? 0 : kFlagHasTranslation, linkTo);
+    record.indexFrom = indexFrom;
+    return record;
+}
+
+qa::SetSummary CheckSetM(const TestTableSet& contents, Collector& sink, const char* checks,
+                         bool bookmarks = false) {
+    TestDatabase database;
+    database.WriteTableSet(0, contents);
+    qa::SetReader reader;
+    std::string error;
+    EXPECT_TRUE(reader.Open(".", 0, error)) << error;
+    std::string unknown;
+    const qa::CheckOptions options{*qa::CheckSelection::Parse(checks, unknown), bookmarks};
+    return qa::CheckTableSet(reader, 'M', options, nullptr, sink);
+}
+
+TEST(ConsistencyCheck, ReportsEachRecordOfASourceTranslatedDifferently) {
+    TestTableSet set;
+    set.records = {
+        Translated("Open file", "Открыть файл"),      // 1
+        Translated("Open file", "Открыть документ"),  // 2: the same source, another text
+        Translated("open  File", "открыть файл"),     // 3: folded, joins 1 and 2
+        Translated("Close", "Закрыть"),               // 4
+        Translated("close", "закрыть"),               // 5: differs in case on both sides
+        Translated("Save", "Сохранить"),              // 6
+        Translated("Save", "", 6),                    // 7: shows 6's translation
+        Translated("Quit", ""),                       // 8: untranslated
+        Translated("Quit", "Выйти"),                  // 9
+        Translated("Help", "Справка"),                // 10
+        Translated("Help", "справка"),                // 11: one source, case differs
+    };
+    Collector sink;
+    CheckSetM(set, sink, "consistency");
+    EXPECT_EQ(sink.Records(qa::Check::consistency), (std::vector<uint32_t>{1, 2, 3, 10, 11}));
+    const qa::Finding& second = *sink.Find(qa::Check::consistency, 2);
+    EXPECT_EQ(Utf8(second.translation), "Открыть документ");
+    EXPECT_EQ(second.message,
+              "3 records with this source (some differing only in case or white space) have 3 "
+              "different translations; the others: 1, 3");
+}
+
+TEST(TwinsCheck, ReportsTwinsHoldingDifferentTranslations) {
+    TestTableSet set;
+    set.records = {
+        Translated("Cancel", "Отмена", 0, 100),    // 1
+        Translated("Cancel", "Отменить", 1, 100),  // 2: holds its own, shows 1's
+        Translated("Error", "Ошибка", 0, 200),     // 3
+        Translated("Error", "Ошибка", 3, 200),     // 4: twins with equal texts
+        Translated("Help", "Справка", 0, 300),     // 5
+        Translated("Help", "", 5, 300),            // 6: a twin that holds nothing
+    };
+    Collector sink;
+    CheckSetM(set, sink, "twins,consistency");
+    EXPECT_EQ(sink.Records(qa::Check::twins), (std::vector<uint32_t>{1, 2}));
+    // Both show "Отмена": what the editor shows agrees.
+    EXPECT_TRUE(sink.Records(qa::Check::consistency).empty());
+    const qa::Finding& second = *sink.Find(qa::Check::twins, 2);
+    EXPECT_EQ(Utf8(second.translation), "Отменить");
+    EXPECT_EQ(second.message,
+              "2 twins hold 2 different translations; the others: 1; the editor shows record "
+              "1's");
+}
+
+TEST(StateCheck, ComparesTheFlagsWithTheTexts) {
+    TestTableSet set;
+    set.records = {
+        Record("One", "", kFlagTranslated),
+        Record("Two", "", kFlagChecked | kFlagTranslated),
+        Record("Three", "Три", 0),
+        Record("Four", "", kFlagHasTranslation),
+        Record("Five", "Пять",
+               kFlagHasTranslation | kFlagBookmark | kFlagTranslated | kFlagChecked),
+        Record("Six", "", kFlagTranslated, 5),  // ticked, showing record 5's translation
+    };
+
+    Collector sink;
+    const qa::SetSummary summary = CheckSetM(set, sink, "state");
+    EXPECT_EQ(sink.Records(qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(sink.Find(qa::Check::state, 1)->message,
+              "ticked translated, but the translation is empty");
+    EXPECT_EQ(sink.Find(qa::Check::state, 2)->message,
+              "ticked translated and checked, but the translation is empty");
+    EXPECT_EQ(sink.Find(qa::Check::state, 3)->message,
+              "holds a translation, but its \"has translation\" bit is clear");
+    EXPECT_EQ(sink.Find(qa::Check::state, 4)->message,
+              "its \"has translation\" bit is set, but it holds no translation");
+    EXPECT_EQ(summary.records, 6u);
+    EXPECT_EQ(summary.withTranslation, 3u);
+    EXPECT_EQ(summary.translated, 4u);
+    EXPECT_EQ(summary.checked, 2u);
+    EXPECT_EQ(summary.bookmarked, 1u);
+    EXPECT_EQ(summary.findings[static_cast<size_t>(qa::Check::state)], 4u);
+
+    Collector withBookmarks;
+    CheckSetM(set, withBookmarks, "state", true);
+    EXPECT_EQ(withBookmarks.Records(qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(withBookmarks.Find(qa::Check::state, 5)->message, "bookmarked");
+}
+
+TEST(SetReader, ReadsDamagedOffsetsAsEmptyTexts) {
+    TestTableSet set;
+    TestRecord misaligned = Translated("Open", "Открыть");
+    misaligned.rawTextOffset = 12;
+    TestRecord pastTheEnd = Translated("Close", "Закрыть");
+    pastTheEnd.rawTextOffset = 0x7FFFFFF8;
+    TestRecord missingTarget = Translated("Save", "Сохранить", 99);
+    set.records = {misaligned, pastTheEnd, missingTarget};
+    TestDatabase database;
+    database.WriteTableSet(0, set);
+    qa::SetReader reader;
+    std::string error;
+    ASSERT_TRUE(reader.Open(".", 0, error)) << error;
+    for (uint32_t n = 1; n <= 3; ++n) {
+        qa::LinkTexts texts;
+        ASSERT_TRUE(reader.Read(n, texts));
+        EXPECT_EQ(texts.translation, "") << n;
+    }
+    qa::LinkTexts texts;
+    EXPECT_FALSE(reader.Read(4, texts));
+}
+
+// A database of set M with one finding of each check that needs no dictionary, and the
+// dictionary for the terminology check.
+class RunQaTest : public testing::Test {
+protected:
+    void SetUp() override {
+        TestTableSet set;
+        set.records = {
+            Translated("Cannot open %s", "Не удаётся открыть файл"),
+            Translated("Retry in 30 seconds", "Повтор через 3 секунды"),
+            Translated("Done.", "Готово"),
+            Translated("Open file", "Открыть документ"),
+            Translated("Clean", "Чистый"),
+        };
+        m_database.WriteTableSet(0, set);
+        m_database.WriteDictionary({{"file", "_n. файл"}});
+    }
+
+    int Run(qa::QaOptions options) {
+        m_out.str({});
+        m_err.str({});
+        return qa::RunQa(options, m_out, m_err);
+    }
+
+    TestDatabase m_database;
+    std::ostringstream m_out;
+    std::ostringstream m_err;
+};
+
+TEST_F(RunQaTest, WritesOneTextLinePerFindingAndExitsOneOnFindings) {
+    qa::QaOptions options;
+    options.sets = {0};
+    EXPECT_EQ(Run(options), 1) << m_err.str();
+    EXPECT_EQ(m_out.str(),
+              "M\t1\tplaceholders\tCannot open %s\tНе удаётся открыть файл\t"
+              "placeholders missing from the translation: %s\n"
+              "M\t2\tnumbers\tRetry in 30 seconds\tПовтор через 3 секунды\t"
+              "numbers missing from the translation: 30; numbers not in the source: 3\n"
+              "M\t3\tpunctuation\tDone.\tГотово\t"
+              "the source ends with \".\", the translation with no final punctuation\n"
+              "M\t4\tterminology\tOpen file\tОткрыть документ\t\"file\": expected файл\n");
+}
+
+TEST_F(RunQaTest, GivesJsonWithTheSummary) {
+    qa::QaOptions options;
+    options.sets = {0};
+    options.format = qa::ReportFormat::json;
+    ASSERT_EQ(Run(options), 1) << m_err.str();
+    const nlohmann::json report = nlohmann::json::parse(m_out.str());
+    ASSERT_EQ(report["findings"].size(), 4u);
+    EXPECT_EQ(report["findings"][3], (nlohmann::json{{"set", "M"},
+                                                     {"record", 4},
+                                                     {"check", "terminology"},
+                                                     {"source", "Open file"},
+                                                     {"translation", "Открыть документ"},
+                                                     {"message", "\"file\": expected файл"}}));
+    const nlohmann::json& set = report["summary"]["sets"][0];
+    EXPECT_EQ(set["records"], 5);
+    EXPECT_EQ(set["findings"]["numbers"], 1);
+    EXPECT_EQ(report["summary"]["total_findings"], 4);
+    EXPECT_EQ(report["summary"]["missed_terms"][0]["term"], "file");
+}
+
+TEST_F(RunQaTest, ExitsZeroWhenTheChosenChecksFindNothing) {
+    qa::QaOptions options;
+    std::string unknown;
+    options.checks = *qa::CheckSelection::Parse("state,consistency,twins", unknown);
+    options.summary = true;
+    EXPECT_EQ(Run(options), 0) << m_err.str();
+    // Sets U and V are not in the database: skipped, and said so.
+    EXPECT_NE(m_out.str().find("# set M: 5 records"), std::string::npos) << m_out.str();
+    EXPECT_NE(m_err.str().find("set U not checked"), std::string::npos) << m_err.str();
+}
+
+TEST_F(RunQaTest, FailsWithTwoWhenWhatWasAskedForCannotBeRead) {
+    qa::QaOptions options;
+    options.sets = {1};
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_NE(m_err.str().find("U_English_10"), std::string::npos) << m_err.str();
+    EXPECT_EQ(m_out.str(), "");
+
+    m_database.RemoveFile(layout::kDictionary.dbf);
+    options.sets = {0};
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_NE(m_err.str().find("needs the dictionary"), std::string::npos) << m_err.str();
+
+    options.format = qa::ReportFormat::html;
+    options.htmlPath = "no-such-folder/report.html";
+    std::string unknown;
+    options.checks = *qa::CheckSelection::Parse("state", unknown);
+    EXPECT_EQ(Run(options), 2);
+    EXPECT_NE(m_err.str().find("cannot write"), std::string::npos) << m_err.str();
+}
+
+TEST_F(RunQaTest, WritesNothingIntoTheDatabase) {
+    std::map<std::string, std::vector<uint8_t>> before;
+    for (const auto& entry : std::filesystem::directory_iterator(layout::kDbFolder)) {
+        before[entry.path().string()] = ReadWholeFile(entry.path().string());
+    }
+    qa::QaOptions options;
+    options.sets = {0};
+    EXPECT_EQ(Run(options), 1) << m_err.str();
+    for (const auto& [path, bytes] : before) {
+        EXPECT_EQ(ReadWholeFile(path), bytes) << path;
+    }
+}
+
+TEST(CheckSelection, ParsesCommaSeparatedNames) {
+    std::string unknown;
+    const auto selection = qa::CheckSelection::Parse("state,numbers", unknown);
+    ASSERT_TRUE(selection);
+    EXPECT_TRUE(selection->Has(qa::Check::state));
+    EXPECT_TRUE(selection->Has(qa::Check::numbers));
+    EXPECT_FALSE(selection->Has(qa::Check::terminology));
+    EXPECT_FALSE(qa::CheckSelection::Parse("state,spelling", unknown));
+    EXPECT_EQ(unknown, "spelling");
+    EXPECT_FALSE(qa::CheckSelection::Parse(",", unknown));
+    EXPECT_EQ(qa::SetNumber('v'), 2);
+    EXPECT_EQ(qa::SetNumber('X'), -1);
+}
+
+}  // namespace
