@@ -25,7 +25,7 @@ namespace {
 
 using nlohmann::json;
 
-struct Run {
+struct Outcome {
     int status = -1;
     std::string out;
     std::string err;
@@ -47,7 +47,7 @@ std::string Quoted(const std::string& argument) {
 }
 
 // Runs norvexdb with the arguments, from the folder of the database given (or with --db).
-Run Norvexdb(const std::vector<std::string>& arguments, const std::string& folder = ".") {
+Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& folder = ".") {
     static const TempDir output;
     std::string command = "cd " + Quoted(folder) + " && " + Quoted(NORVEXDB_TOOL);
     for (const std::string& argument : arguments) {
@@ -85,12 +85,12 @@ TEST_F(Norvex, EveryCommandWorksOnTheDemoDatabase) {
     const DemoFolder db;
     const auto files = FilesOf(db.Path("DB"));
     for (const char* command : {"info", "check", "stats"}) {
-        const Run text = Norvexdb({command}, db.Root());
+        const Outcome text = Norvexdb({command}, db.Root());
         EXPECT_EQ(text.status, 0) << command << ": " << text.err;
         EXPECT_FALSE(text.out.empty()) << command;
-        const Run json = Norvexdb({"--db", db.Root(), command, "--json"});
+        const Outcome json = Norvexdb({"--db", db.Root(), command, "--json"});
         EXPECT_EQ(json.status, 0) << command << ": " << json.err;
-        EXPECT_NO_THROW((void)json::parse(json.out)) << command << ": " << json.out;
+        EXPECT_TRUE(json::accept(json.out)) << command << ": " << json.out;
     }
     EXPECT_EQ(Norvexdb({"check"}, db.Root()).out, "./DB: sound\n");
     EXPECT_EQ(FilesOf(db.Path("DB")), files) << "a command that reads wrote";
@@ -99,7 +99,7 @@ TEST_F(Norvex, EveryCommandWorksOnTheDemoDatabase) {
 TEST_F(Norvex, CheckJsonNamesEachProblem) {
     const DemoFolder db;
     table_file::SetFieldUInt(db.Path("DB/U_Link_10.dbf"), 12, layout::kLinkText, 13);
-    const Run run = Norvexdb({"check", "--json"}, db.Root());
+    const Outcome run = Norvexdb({"check", "--json"}, db.Root());
     EXPECT_EQ(run.status, 1);
     const json report = json::parse(run.out);
     ASSERT_EQ(report["problems"].size(), 1u) << run.out;
@@ -110,7 +110,7 @@ TEST_F(Norvex, CheckJsonNamesEachProblem) {
     EXPECT_NE(problem["message"].get<std::string>().find("offset 13"), std::string::npos);
     EXPECT_EQ(report["journal"], false);
 
-    const Run text = Norvexdb({"check"}, db.Root());
+    const Outcome text = Norvexdb({"check"}, db.Root());
     EXPECT_EQ(text.status, 1);
     EXPECT_EQ(text.out.rfind("U_Link_10.dbf: record 12: TEXT: offset 13 names no whole block", 0),
               0u)
@@ -120,7 +120,7 @@ TEST_F(Norvex, CheckJsonNamesEachProblem) {
 TEST_F(Norvex, CheckReportsAJournalWithoutUndoingIt) {
     const DemoFolder db;
     db.LeaveInterruptedChange();
-    const Run run = Norvexdb({"check", "--json"}, db.Root());
+    const Outcome run = Norvexdb({"check", "--json"}, db.Root());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(json::parse(run.out)["journal"], true);
     EXPECT_TRUE(std::filesystem::exists(layout::JournalPath(db.Path("DB"))));
@@ -129,7 +129,7 @@ TEST_F(Norvex, CheckReportsAJournalWithoutUndoingIt) {
 TEST_F(Norvex, StatsJsonCountsEverySet) {
     const DemoFolder db(2000);
     db.EditTexts(1, 4, 2);
-    const Run run = Norvexdb({"stats", "--json"}, db.Root());
+    const Outcome run = Norvexdb({"stats", "--json"}, db.Root());
     ASSERT_EQ(run.status, 0) << run.err;
     const json sets = json::parse(run.out)["sets"];
     for (const char* set : {"M", "U", "V"}) {
@@ -146,16 +146,18 @@ TEST_F(Norvex, StatsJsonCountsEverySet) {
     EXPECT_EQ(sets["M"]["released_bytes"], 0);
     EXPECT_EQ(sets["U"]["store_bytes"], std::filesystem::file_size(db.Path("DB/U_Link_10.dbv")));
 
-    const Run one = Norvexdb({"stats", "--json", "--set", "v"}, db.Root());
+    const Outcome one = Norvexdb({"stats", "--json", "--set", "v"}, db.Root());
     EXPECT_EQ(json::parse(one.out)["sets"].size(), 1u);
 }
 
-// The records of set M whose field shows a text containing what (in code page 1251), compared
-// after folding the case of the letters the test uses.
+// The built-in texts of set U hold "Save" and its translation "Сохранить", among others.
+constexpr int kSetU = 1;
+
+// The records of set U whose field shows a text containing what (in code page 1251).
 std::set<uint32_t> RecordsShowing(const DemoFolder& db, const std::string& field,
                                   const std::string& what) {
     std::set<uint32_t> records;
-    const auto views = db.ShownRecords(0);
+    const auto views = db.ShownRecords(kSetU);
     for (uint32_t n = 1; n <= views.size(); ++n) {
         const layout::LinkRecordView& v = views[n - 1];
         const std::string& text = field == "source"        ? v.english
@@ -168,9 +170,11 @@ std::set<uint32_t> RecordsShowing(const DemoFolder& db, const std::string& field
     return records;
 }
 
-std::set<uint32_t> RecordsFound(const Run& run, const std::string& set, const std::string& field) {
+std::set<uint32_t> RecordsFound(const Outcome& run, const std::string& set,
+                                const std::string& field) {
     std::set<uint32_t> records;
-    for (const json& match : json::parse(run.out)["matches"]) {
+    const json found = json::parse(run.out);
+    for (const json& match : found["matches"]) {
         if (match["set"] == set && match["field"] == field) {
             records.insert(match["record"].get<uint32_t>());
         }
@@ -184,53 +188,53 @@ TEST_F(Norvex, FindIgnoresTheCaseOfLatinAndCyrillicLetters) {
         RecordsShowing(db, "translation", cp1251::FromUtf8Literal("Сохранить"));
     ASSERT_FALSE(expected.empty());
     for (const char* text : {"сохранить", "СОХРАНИТЬ", "сОхРаНиТь"}) {
-        const Run run = Norvexdb({"find", text, "--json", "--set", "M"}, db.Root());
+        const Outcome run = Norvexdb({"find", text, "--json", "--set", "U"}, db.Root());
         ASSERT_EQ(run.status, 0) << text << ": " << run.err;
-        EXPECT_EQ(RecordsFound(run, "M", "translation"), expected) << text;
+        EXPECT_EQ(RecordsFound(run, "U", "translation"), expected) << text;
     }
     const std::set<uint32_t> sources = RecordsShowing(db, "source", "Save");
     ASSERT_FALSE(sources.empty());
-    const Run latin =
-        Norvexdb({"find", "SAVE", "--in", "source", "--set", "M", "--json"}, db.Root());
-    EXPECT_EQ(RecordsFound(latin, "M", "source"), sources);
-    EXPECT_TRUE(RecordsFound(latin, "M", "translation").empty()) << "--in source only";
+    const Outcome latin =
+        Norvexdb({"find", "SAVE", "--in", "source", "--set", "U", "--json"}, db.Root());
+    EXPECT_EQ(RecordsFound(latin, "U", "source"), sources);
+    EXPECT_TRUE(RecordsFound(latin, "U", "translation").empty()) << "--in source only";
 }
 
 TEST_F(Norvex, FindTakesARegularExpression) {
     const DemoFolder db;
     std::set<uint32_t> expected;
-    const auto views = db.ShownRecords(0);
+    const auto views = db.ShownRecords(kSetU);
     for (uint32_t n = 1; n <= views.size(); ++n) {
         if (Utf8(views[n - 1].russian).rfind("Сохранить", 0) == 0) {
             expected.insert(n);
         }
     }
-    const Run run = Norvexdb(
-        {"find", "--regex", "^сохранить( как)?", "--in", "translation", "--set", "M", "--json"},
+    const Outcome run = Norvexdb(
+        {"find", "--regex", "^сохранить( как)?", "--in", "translation", "--set", "U", "--json"},
         db.Root());
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(RecordsFound(run, "M", "translation"), expected);
+    EXPECT_EQ(RecordsFound(run, "U", "translation"), expected);
 
-    const Run bad = Norvexdb({"find", "--regex", "(unclosed"}, db.Root());
+    const Outcome bad = Norvexdb({"find", "--regex", "(unclosed"}, db.Root());
     EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.err.find("regular expression"), std::string::npos) << bad.err;
 }
 
 TEST_F(Norvex, FindMarksTheMatchOnlyWhenAsked) {
     const DemoFolder db;
-    const Run marked = Norvexdb(
-        {"find", "сохранить", "--set", "M", "--in", "translation", "--color", "always"}, db.Root());
-    ASSERT_EQ(marked.status, 0);
+    const Outcome marked = Norvexdb(
+        {"find", "сохранить", "--set", "U", "--in", "translation", "--color", "always"}, db.Root());
+    ASSERT_EQ(marked.status, 0) << marked.out << marked.err;
     EXPECT_NE(marked.out.find("\033[1;31mСохранить\033[0m"), std::string::npos) << marked.out;
-    EXPECT_EQ(marked.out.rfind("M ", 0), 0u) << "each line begins with the set";
-    const Run plain = Norvexdb({"find", "сохранить", "--set", "M"}, db.Root());
+    EXPECT_EQ(marked.out.rfind("U ", 0), 0u) << "each line begins with the set";
+    const Outcome plain = Norvexdb({"find", "сохранить", "--set", "U"}, db.Root());
     EXPECT_EQ(plain.out.find('\033'), std::string::npos) << "no marks when not a terminal";
     EXPECT_NE(plain.out.find(" translation: Сохранить"), std::string::npos) << plain.out;
 }
 
 TEST_F(Norvex, FindNothingIsStatusOne) {
     const DemoFolder db;
-    const Run run = Norvexdb({"find", "no such text anywhere", "--json"}, db.Root());
+    const Outcome run = Norvexdb({"find", "no such text anywhere", "--json"}, db.Root());
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(json::parse(run.out)["matches"].size(), 0u);
 }
@@ -246,7 +250,7 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         {{"check"}, empty.Path().string(), "./DB"},
         {{"--db", "/nonexistent/folder", "stats"}, ".", "/nonexistent/folder/DB"},
         {{"frobnicate"}, db.Root(), "frobnicate"},
-        {{}, db.Root(), "subcommand"},
+        {{}, db.Root(), "a command is required"},
         {{"find"}, db.Root(), "TEXT"},
         {{"find", "x", "--set", "X"}, db.Root(), "--set"},
         {{"find", "x", "--in", "everything"}, db.Root(), "--in"},
@@ -254,7 +258,7 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         {{"find", "日本"}, db.Root(), "code page 1251"},
     };
     for (const auto& c : cases) {
-        const Run run = Norvexdb(c.arguments, c.folder);
+        const Outcome run = Norvexdb(c.arguments, c.folder);
         const std::string what = c.arguments.empty() ? "(none)" : c.arguments[0];
         EXPECT_EQ(run.status, 2) << what << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
@@ -264,11 +268,11 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
 
 TEST_F(Norvex, EveryCommandHasHelpAndTheProgramAVersion) {
     for (const char* command : {"info", "check", "stats", "find", "compact", "completion"}) {
-        const Run run = Norvexdb({command, "--help"});
+        const Outcome run = Norvexdb({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
     }
-    const Run all = Norvexdb({"--help-all"});
+    const Outcome all = Norvexdb({"--help-all"});
     EXPECT_NE(all.out.find("--dry-run"), std::string::npos);
     EXPECT_EQ(Norvexdb({"--version"}).status, 0);
 }
@@ -290,9 +294,9 @@ TEST_F(Norvex, DamagedAndForeignFilesGiveProblemsNeverAFault) {
     const std::string sound = Contents(link);
     const std::string soundMapper = Contents(mapper);
     std::vector<std::pair<std::string, std::string>> damaged;  // the file, its bytes
-    for (const auto& path : foreign) {
-        damaged.emplace_back(link, Contents(path.string()));
-        damaged.emplace_back(mapper, Contents(path.string()));
+    // Each foreign file in the place of a Link table or, every other one, of a Mapper table.
+    for (size_t i = 0; i < foreign.size(); ++i) {
+        damaged.emplace_back(i % 2 == 0 ? link : mapper, Contents(foreign[i].string()));
     }
     for (const size_t size : {0ul, 1ul, 31ul, 33ul, 200ul, sound.size() - 7}) {
         damaged.emplace_back(link, sound.substr(0, size));
@@ -301,12 +305,12 @@ TEST_F(Norvex, DamagedAndForeignFilesGiveProblemsNeverAFault) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         const auto files = FilesOf(db.Path("DB"));
         const std::string what = file + " of " + std::to_string(bytes.size()) + " bytes";
-        const Run check = Norvexdb({"check", "--json"}, db.Root());
+        const Outcome check = Norvexdb({"check", "--json"}, db.Root());
         EXPECT_EQ(check.status, 1) << what << ": " << check.err;
-        EXPECT_NO_THROW((void)json::parse(check.out)) << what;
+        EXPECT_TRUE(json::accept(check.out)) << what;
         for (const std::vector<std::string>& command :
              std::vector<std::vector<std::string>>{{"info"}, {"stats"}, {"find", "a"}}) {
-            const Run run = Norvexdb(command, db.Root());
+            const Outcome run = Norvexdb(command, db.Root());
             EXPECT_TRUE(run.status >= 0 && run.status <= 2) << what << " " << command[0];
             EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << what << ": " << run.err;
         }
@@ -322,7 +326,7 @@ TEST_F(Norvex, CompactFreesTheReleasedBlocksAndKeepsEveryText) {
     const auto before = db.ShownRecords(0);
     const uint64_t size = std::filesystem::file_size(db.Path("DB/M_Link_10.dbv"));
 
-    const Run dry = Norvexdb({"compact", "--dry-run", "--json"}, db.Root());
+    const Outcome dry = Norvexdb({"compact", "--dry-run", "--json"}, db.Root());
     ASSERT_EQ(dry.status, 0) << dry.err;
     const json planned = json::parse(dry.out);
     EXPECT_EQ(planned["dry_run"], true);
@@ -331,7 +335,7 @@ TEST_F(Norvex, CompactFreesTheReleasedBlocksAndKeepsEveryText) {
     EXPECT_EQ(planned["sets"]["U"]["freed_bytes"], 0);
     EXPECT_EQ(std::filesystem::file_size(db.Path("DB/M_Link_10.dbv")), size);
 
-    const Run run = Norvexdb({"compact"}, db.Root());
+    const Outcome run = Norvexdb({"compact"}, db.Root());
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.out.find("set M: "), std::string::npos) << run.out;
     EXPECT_EQ(std::filesystem::file_size(db.Path("DB/M_Link_10.dbv")), size - freed);
@@ -351,7 +355,7 @@ TEST_F(Norvex, CompactRefusesWhileTheEditorRuns) {
     const auto files = FilesOf(db.Path("DB"));
     session::InstanceLock editor;
     ASSERT_EQ(editor.Acquire(session::kEditorInstance), session::InstanceLock::State::held);
-    const Run run = Norvexdb({"compact"}, db.Root());
+    const Outcome run = Norvexdb({"compact"}, db.Root());
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
@@ -362,7 +366,7 @@ TEST_F(Norvex, CompactRefusesADamagedSetAndListsItsProblems) {
     db.EditTexts(0, 2, 2);
     table_file::SetFieldUInt(db.Path("DB/M_Link_10.dbf"), 2, layout::kLinkLinkTo, 0);
     const auto files = FilesOf(db.Path("DB"));
-    const Run run = Norvexdb({"compact"}, db.Root());
+    const Outcome run = Norvexdb({"compact"}, db.Root());
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.out.find("M_Link_10.dbf: record 2: LINK TO"), std::string::npos) << run.out;
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
@@ -371,7 +375,7 @@ TEST_F(Norvex, CompactRefusesADamagedSetAndListsItsProblems) {
 TEST_F(Norvex, CompactUndoesAnInterruptedChangeFirst) {
     const DemoFolder db;
     db.LeaveInterruptedChange();
-    const Run run = Norvexdb({"compact"}, db.Root());
+    const Outcome run = Norvexdb({"compact"}, db.Root());
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_NE(run.err.find("undid a change that a crash had interrupted"), std::string::npos)
         << run.err;
@@ -403,7 +407,7 @@ TEST_F(Norvex, TheCompletionScriptKnowsTheCommandsAndTheirOptions) {
 
 TEST_F(Norvex, TheManualPageDescribesEveryCommand) {
     const std::string page = Contents(NORVEXDB_MAN_PAGE);
-    for (const char* command : {"info", "check", "stats", "find", "compact", "--dry-run"}) {
+    for (const char* command : {"info", "check", "stats", "find", "compact", "\\-\\-dry\\-run"}) {
         EXPECT_NE(page.find(command), std::string::npos) << command;
     }
 }

@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
         ->type_name("FOLDER");
     app.set_help_all_flag("--help-all", "Print the help of every command");
     app.set_version_flag("--version", NORVEXDB_VERSION);
-    app.require_subcommand(1);
+    app.require_subcommand(0, 1);
     app.fallthrough();
     app.failure_message(UsageError);
     for (const AddCommand add : kCommands) {
@@ -48,6 +48,9 @@ int main(int argc, char** argv) {
         return status == 0 ? kExitOk : kExitFailure;
     } catch (const std::exception& error) {
         return Fail("norvexdb", error.what());
+    }
+    if (app.get_subcommands().empty()) {
+        return Fail("norvexdb", "a command is required (see norvexdb --help)");
     }
     return program.status;
 }
