@@ -42,6 +42,11 @@ ReadFailure Obstacle(const std::string& path, uint64_t minimumSize, const char* 
     return {};
 }
 
+// A path below root; below the current folder it stays relative, as the editor names it.
+std::string Below(const std::string& root, const std::string& relative) {
+    return root == "." ? relative : root + '/' + relative;
+}
+
 }  // namespace
 
 int SetIndex(char letter) {
@@ -58,12 +63,12 @@ char SetLetter(int set) {
 }
 
 std::string DatabaseFolder(const std::string& root) {
-    return root + '/' + kDbFolder;
+    return Below(root, kDbFolder);
 }
 
 TableFiles FilesOf(const std::string& root, const TableSpec& spec) {
     const auto resolved = [&](const char* relative) {
-        return *relative == '\0' ? std::string() : ResolvePath((root + '/' + relative).c_str());
+        return *relative == '\0' ? std::string() : ResolvePath(Below(root, relative).c_str());
     };
     return TableFiles{resolved(spec.dbf), resolved(spec.dbv)};
 }

@@ -21,7 +21,7 @@ int SetIndex(char letter);
 // The letter of set 0 to 2.
 char SetLetter(int set);
 
-// The database folder of a root folder: root/DB.
+// The database folder of a root folder: root/DB, or DB for the current folder ".".
 std::string DatabaseFolder(const std::string& root);
 
 // A table's files; dbv is empty for a table without a text store.
@@ -30,7 +30,8 @@ struct TableFiles {
     std::string dbv;
 };
 
-// The files of a table of the layout under root, resolved as the editor resolves them.
+// The files of a table of the layout under root, resolved as the editor resolves them (relative
+// to the current folder, as the editor names them, for root ".").
 TableFiles FilesOf(const std::string& root, const TableSpec& spec);
 
 // The files of a table set.

@@ -92,7 +92,7 @@ TEST_F(Norvex, EveryCommandWorksOnTheDemoDatabase) {
         EXPECT_EQ(json.status, 0) << command << ": " << json.err;
         EXPECT_TRUE(json::accept(json.out)) << command << ": " << json.out;
     }
-    EXPECT_EQ(Norvexdb({"check"}, db.Root()).out, "./DB: sound\n");
+    EXPECT_EQ(Norvexdb({"check"}, db.Root()).out, "DB: sound\n");
     EXPECT_EQ(FilesOf(db.Path("DB")), files) << "a command that reads wrote";
 }
 
@@ -247,7 +247,7 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         std::string folder;
         std::string named;  // what the one line names
     } cases[] = {
-        {{"check"}, empty.Path().string(), "./DB"},
+        {{"check"}, empty.Path().string(), "DB: no database folder"},
         {{"--db", "/nonexistent/folder", "stats"}, ".", "/nonexistent/folder/DB"},
         {{"frobnicate"}, db.Root(), "frobnicate"},
         {{}, db.Root(), "a command is required"},
