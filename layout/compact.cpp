@@ -323,10 +323,10 @@ public:
         m_named = std::make_unique<BlockBits>(store.Size());
         for (uint32_t n = 1; n <= m_link.GetRecordCount(); ++n) {
             const uint8_t* record = MappedRecord(m_link, n);
-            for (CDbfField* field : {fields.text, fields.comment}) {
+            for (const IntegerField* field : {&fields.text, &fields.comment}) {
                 // The check has found every offset a whole block; a store that changed since
                 // would fail the verification of the new files.
-                if (const uint32_t offset = FieldValue(field, record); store.IsWholeBlock(offset)) {
+                if (const uint32_t offset = field->Read(record); store.IsWholeBlock(offset)) {
                     m_named->Set(offset);
                 }
             }
@@ -432,9 +432,9 @@ private:
         const uint32_t length = m_link.GetRecordLength();
         for (uint32_t n = 1; n <= m_link.GetRecordCount(); ++n) {
             uint8_t* record = bytes.data() + first + uint64_t{n - 1} * length;
-            for (CDbfField* field : {fields.text, fields.comment}) {
-                if (field != nullptr) {
-                    field->SetUInt32(record, NewOffset(field->GetUInt32(record)));
+            for (const IntegerField* field : {&fields.text, &fields.comment}) {
+                if (*field) {
+                    field->Field()->SetUInt32(record, NewOffset(field->Read(record)));
                 }
             }
         }
@@ -458,7 +458,7 @@ private:
         const StoreView newStore(written);
         const LinkFields oldFields(m_link);
         const LinkFields newFields(written);
-        const std::pair<CDbfField*, CDbfField*> textFields[] = {
+        const std::pair<const IntegerField&, const IntegerField&> textFields[] = {
             {oldFields.text, newFields.text}, {oldFields.comment, newFields.comment}};
         std::vector<uint8_t> image(m_link.GetRecordLength());
         for (uint32_t n = 1; n <= m_link.GetRecordCount(); ++n) {
@@ -466,13 +466,15 @@ private:
             const uint8_t* after = MappedRecord(written, n);
             std::memcpy(image.data(), after, image.size());
             for (const auto& [oldField, newField] : textFields) {
-                const uint32_t oldOffset = FieldValue(oldField, before);
-                const uint32_t newOffset = FieldValue(newField, after);
+                const uint32_t oldOffset = oldField.Read(before);
+                const uint32_t newOffset = newField.Read(after);
                 if (oldStore.BlockBytes(oldOffset) != newStore.BlockBytes(newOffset) ||
                     (oldOffset == 0) != (newOffset == 0)) {
-                    return Problem{file, n, newField->GetName(), "names another text than before"};
+                    return Problem{file, n, newField.Name(), "names another text than before"};
                 }
-                newField->SetUInt32(image.data(), oldOffset);
+                if (newField) {
+                    newField.Field()->SetUInt32(image.data(), oldOffset);
+                }
             }
             if (std::memcmp(image.data(), before, image.size()) != 0) {
                 return Problem{file, n, "", "differs from the old record beyond its offsets"};

@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <map>
 #include <memory>
 #include <span>
+#include <thread>
 
 #include "dbf/bytes.h"
 #include "layout/block_bits.h"
@@ -50,6 +52,8 @@ constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63, 0x83, 0x8B, 
 constexpr uint64_t kLargestStore = 0xFFFFFFFFull;
 // Progress is reported after every so many records.
 constexpr uint32_t kProgressStep = 1 << 14;
+// How many Link records ahead the English record a record names is fetched.
+constexpr uint32_t kLookAhead = 16;
 
 std::string Format(const char* format, auto... values) {
     char text[256];
@@ -62,8 +66,9 @@ bool IsBinary(const CDbfField& field) {
 }
 
 // The largest value an integer field of its width holds.
-uint32_t LargestValue(const CDbfField& field) {
-    return field.GetLength() >= 4 ? 0xFFFFFFFFu : (1u << (8 * field.GetLength())) - 1;
+uint32_t LargestValue(const IntegerField& field) {
+    const uint8_t width = field.Field()->GetLength();
+    return width >= 4 ? 0xFFFFFFFFu : (1u << (8 * width)) - 1;
 }
 
 bool IsValidTimestamp(uint32_t stamp) {
@@ -101,21 +106,31 @@ private:
     std::map<std::string, uint64_t> m_counts;
 };
 
-class Progress {
+// The progress of checks that may run on several threads: each adds the records it checked,
+// and only the thread that made the object reports, so that the caller's callback runs on the
+// caller's thread.
+class SharedProgress {
 public:
-    Progress(const std::function<void(double)>& report, uint64_t total)
-        : m_report(report), m_nTotal(total) {}
+    SharedProgress(const std::function<void(double)>& report, uint64_t total)
+        : m_report(report), m_nTotal(total), m_owner(std::this_thread::get_id()) {}
+
     void Advance(uint32_t records) {
-        m_nDone += records;
-        if (m_report && m_nTotal != 0) {
-            m_report(std::min(1.0, static_cast<double>(m_nDone) / static_cast<double>(m_nTotal)));
+        const uint64_t done = m_nDone.fetch_add(records) + records;
+        if (m_report && m_nTotal != 0 && std::this_thread::get_id() == m_owner) {
+            m_report(std::min(1.0, static_cast<double>(done) / static_cast<double>(m_nTotal)));
+        }
+    }
+    void Finish() const {
+        if (m_report) {
+            m_report(1.0);
         }
     }
 
 private:
     const std::function<void(double)>& m_report;
     uint64_t m_nTotal;
-    uint64_t m_nDone = 0;
+    std::thread::id m_owner;
+    std::atomic<uint64_t> m_nDone{0};
 };
 
 // A table of the check, opened read-only, and the name its problems give it.
@@ -124,44 +139,74 @@ struct CheckedTable {
     std::string name;       // the table file's name
     std::string storeName;  // the text store's name
     CDbfTable table;
-    bool open = false;
+    ReadFailure failure;
+
+    explicit CheckedTable(const TableFiles& tableFiles)
+        : files(tableFiles), name(FileName(files.dbf)), storeName(FileName(files.dbv)) {
+        failure = OpenReadOnly(table, files);
+    }
+    bool IsOpen() const { return !failure; }
+    uint32_t RecordCount() const { return IsOpen() ? table.GetRecordCount() : 0; }
 };
 
+// What one check reads: the dictionary alone, or the four tables of a set.
+struct CheckedUnit {
+    std::vector<std::unique_ptr<CheckedTable>> tables;
+    bool dictionary = false;
+
+    static CheckedUnit Dictionary(const TableFiles& files) {
+        CheckedUnit unit;
+        unit.tables.push_back(std::make_unique<CheckedTable>(files));
+        unit.dictionary = true;
+        return unit;
+    }
+    static CheckedUnit Set(const SetFiles& files) {
+        CheckedUnit unit;
+        for (const TableFiles* table :
+             {&files.english, &files.russian, &files.link, &files.mapper}) {
+            unit.tables.push_back(std::make_unique<CheckedTable>(*table));
+        }
+        return unit;
+    }
+    uint64_t RecordCount() const {
+        uint64_t count = 0;
+        for (const auto& table : tables) {
+            count += table->RecordCount();
+        }
+        return count;
+    }
+};
+
+// The check of one unit: its problems go into a report of its own.
 class Checker {
 public:
-    Checker(IntegrityReport& report, const IntegrityOptions& options)
-        : m_report(report),
-          m_problems(report, options.maxProblemsPerFile),
-          m_progressReport(options.progress) {}
+    Checker(IntegrityReport& report, uint32_t maxProblemsPerFile, SharedProgress& progress)
+        : m_report(report), m_problems(report, maxProblemsPerFile), m_progress(progress) {}
 
-    // Opens a table, reporting why when it cannot be.
-    void Open(CheckedTable& checked, const TableFiles& files) {
-        checked.files = files;
-        checked.name = FileName(files.dbf);
-        checked.storeName = FileName(files.dbv);
-        const ReadFailure failure = OpenReadOnly(checked.table, files);
-        checked.open = !failure;
-        if (failure.busy) {
-            m_report.busy = m_report.busy ? m_report.busy : failure;
-        } else if (failure) {
-            m_problems.Add(FileName(failure.file), 0, "", failure.reason);
+    void Check(CheckedUnit& unit) {
+        for (const auto& table : unit.tables) {
+            ReportOpening(*table);
         }
-        m_nTotal += checked.open ? checked.table.GetRecordCount() : 0;
+        if (unit.dictionary) {
+            CheckDictionary(*unit.tables[0]);
+        } else {
+            CheckSet(*unit.tables[0], *unit.tables[1], *unit.tables[2], *unit.tables[3]);
+        }
     }
 
-    void StartProgress() { m_pProgress = std::make_unique<Progress>(m_progressReport, m_nTotal); }
-    void FinishProgress() {
-        if (m_progressReport) {
-            m_progressReport(1.0);
+private:
+    void ReportOpening(const CheckedTable& checked) {
+        if (checked.failure.busy) {
+            m_report.busy = m_report.busy ? m_report.busy : checked.failure;
+        } else if (checked.failure) {
+            Add(FileName(checked.failure.file), 0, "", checked.failure.reason);
         }
     }
 
     void CheckDictionary(CheckedTable& dictionary) {
-        if (!CheckTableFile(dictionary, kDictionaryRules)) {
-            return;
+        if (CheckTableFile(dictionary, kDictionaryRules) && CheckStoreFits(dictionary)) {
+            CheckTextOffsets(dictionary, {kDictEnglish, kDictRussian});
         }
-        CheckStoreFits(dictionary);
-        CheckTextOffsets(dictionary, {kDictEnglish, kDictRussian});
     }
 
     void CheckSet(CheckedTable& english, CheckedTable& russian, CheckedTable& link,
@@ -169,10 +214,11 @@ public:
         const bool englishOk = CheckTableFile(english, kEnglishRules) && CheckStoreFits(english);
         if (englishOk) {
             CheckTextOffsets(english, {kEnglishText});
+            ReadEnglishIndexes(english.table);
         }
         const bool linkOk = CheckTableFile(link, kLinkRules) && CheckStoreFits(link);
         if (linkOk) {
-            CheckLink(link, englishOk ? &english.table : nullptr);
+            CheckLink(link);
         }
         if (CheckTableFile(russian, kRussianRules) && linkOk) {
             CheckRussian(russian, link.table);
@@ -182,14 +228,13 @@ public:
         }
     }
 
-private:
     void Add(const std::string& file, uint32_t record, const char* field, std::string message) {
         m_problems.Add(file, record, field, std::move(message));
     }
 
     void Advance(uint32_t n) {
         if (n % kProgressStep == 0) {
-            m_pProgress->Advance(kProgressStep);
+            m_progress.Advance(kProgressStep);
         }
     }
 
@@ -197,7 +242,7 @@ private:
     // the records cannot be read at all (a table that could not be opened, no record length).
     bool CheckTableFile(const CheckedTable& checked, std::span<const FieldRule> rules,
                         const FieldRule* keyRule = nullptr) {
-        if (!checked.open) {
+        if (!checked.IsOpen()) {
             return false;
         }
         const CDbfTable& table = checked.table;
@@ -300,22 +345,38 @@ private:
 
     // The offsets of a table whose store is read in place (English texts, the dictionary):
     // each names a whole block whose text ends with a zero byte inside it.
-    void CheckTextOffsets(CheckedTable& checked, std::initializer_list<const char*> names) {
+    void CheckTextOffsets(const CheckedTable& checked, std::initializer_list<const char*> names) {
         const StoreView store(checked.table);
-        std::vector<std::pair<const char*, CDbfField*>> fields;
+        std::vector<IntegerField> fields;
         for (const char* name : names) {
-            if (CDbfField* field = checked.table.FindField(name); field != nullptr) {
-                fields.emplace_back(name, field);
+            if (IntegerField field(checked.table, name); field) {
+                fields.push_back(field);
             }
         }
         const uint32_t count = checked.table.GetRecordCount();
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(checked.table, n);
-            for (const auto& [name, field] : fields) {
-                CheckBlock(checked, store, n, name, field->GetUInt32(record), false);
+            const uint8_t* ahead = MappedRecord(checked.table, n + kLookAhead);
+            for (const IntegerField& field : fields) {
+                store.Prefetch(field.Read(ahead));
+                CheckBlock(checked, store, n, field.Name(), field.Read(record), false);
             }
             Advance(n);
         }
+    }
+
+    // The "INDEX" of every English record, by record number, for the Link records to be
+    // compared with: read in one pass rather than one record at a time in the Link's order.
+    void ReadEnglishIndexes(const CDbfTable& english) {
+        const IntegerField index(english, kEnglishIndex);
+        if (!index) {
+            return;
+        }
+        m_englishIndexes.assign(size_t{english.GetRecordCount()} + 1, 0);
+        for (uint32_t n = 1; n <= english.GetRecordCount(); ++n) {
+            m_englishIndexes[n] = index.Read(MappedRecord(english, n));
+        }
+        m_bEnglish = true;
     }
 
     // Whether offset names a sound block for field of record n; reports what is wrong.
@@ -337,27 +398,29 @@ private:
         return true;
     }
 
-    void CheckLink(CheckedTable& link, CDbfTable* english) {
+    void CheckLink(const CheckedTable& link) {
         const LinkFields fields(link.table);
         const uint32_t count = link.table.GetRecordCount();
-        m_pEnglishIndex = english != nullptr ? english->FindField(kEnglishIndex) : nullptr;
-        m_nRunStart = m_nRunEnd = 0;
-        if (fields.linkTo != nullptr && count > LargestValue(*fields.linkTo)) {
+        if (fields.linkTo && count > LargestValue(fields.linkTo)) {
             Add(link.name, 0, kLinkLinkTo,
                 Format("is %u bytes wide: it cannot name the table's records above %u",
-                       fields.linkTo->GetLength(), LargestValue(*fields.linkTo)));
+                       fields.linkTo.Field()->GetLength(), LargestValue(fields.linkTo)));
         }
         const std::vector<uint32_t> indexes = IndexesInOrder(link, fields);
         const StoreView store(link.table);
         BlockBits named(store.Size());
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(link.table, n);
-            CheckSource(link, english, fields, n, record);
+            const uint8_t* ahead = MappedRecord(link.table, n + kLookAhead);
+            PrefetchSource(fields, ahead);
+            store.Prefetch(fields.text.Read(ahead));
+            store.Prefetch(fields.comment.Read(ahead));
+            CheckSource(link, fields, n, record);
             CheckTwins(link, fields, indexes, n, record);
             CheckText(link, store, named, fields.text, fields.flags, kFlagHasTranslation, n,
                       record);
             CheckText(link, store, named, fields.comment, fields.flags, kFlagHasComment, n, record);
-            const uint32_t stamp = FieldValue(fields.timestamp, record);
+            const uint32_t stamp = fields.timestamp.Read(record);
             if (stamp != 0 && !IsValidTimestamp(stamp)) {
                 Add(link.name, n, kLinkTimestamp,
                     Format("0x%08X is not a valid date and time", stamp));
@@ -370,13 +433,13 @@ private:
     // "INDEX FROM" of every record, when each is at least the one before it; empty after
     // reporting the first record out of that order, which the Twins window's search needs.
     std::vector<uint32_t> IndexesInOrder(const CheckedTable& link, const LinkFields& fields) {
-        if (fields.indexFrom == nullptr) {
+        if (!fields.indexFrom) {
             return {};
         }
         const uint32_t count = link.table.GetRecordCount();
         std::vector<uint32_t> indexes(size_t{count} + 1);
         for (uint32_t n = 1; n <= count; ++n) {
-            indexes[n] = fields.indexFrom->GetUInt32(MappedRecord(link.table, n));
+            indexes[n] = fields.indexFrom.Read(MappedRecord(link.table, n));
             if (n > 1 && indexes[n] < indexes[n - 1]) {
                 Add(link.name, n, kLinkIndexFrom,
                     Format("%u is below the %u of the record before: the records are not in "
@@ -388,25 +451,33 @@ private:
         return indexes;
     }
 
+    // The records name English records in no order; asking for the "INDEX" a record a little
+    // ahead will need lets the memory serve several of them at once.
+    void PrefetchSource(const LinkFields& fields, const uint8_t* ahead) const {
+        const uint32_t source = fields.recordNum.Read(ahead);
+        if (m_bEnglish && source < m_englishIndexes.size()) {
+            __builtin_prefetch(&m_englishIndexes[source]);
+        }
+    }
+
     // "RECORD NUM" names an English record, whose "INDEX" is the record's "INDEX FROM".
-    void CheckSource(const CheckedTable& link, CDbfTable* english, const LinkFields& fields,
-                     uint32_t n, const uint8_t* record) {
-        if (english == nullptr || fields.recordNum == nullptr) {
+    void CheckSource(const CheckedTable& link, const LinkFields& fields, uint32_t n,
+                     const uint8_t* record) {
+        if (!m_bEnglish || !fields.recordNum) {
             return;
         }
-        const uint32_t source = fields.recordNum->GetUInt32(record);
-        const uint8_t* englishRecord = MappedRecord(*english, source);
-        if (englishRecord == nullptr) {
+        const uint32_t source = fields.recordNum.Read(record);
+        if (source < 1 || source >= m_englishIndexes.size()) {
             Add(link.name, n, kLinkRecordNum,
-                Format("names English record %u; the English table has %u records", source,
-                       english->GetRecordCount()));
+                Format("names English record %u; the English table has %zu records", source,
+                       m_englishIndexes.size() - 1));
             return;
         }
-        const uint32_t index = FieldValue(m_pEnglishIndex, englishRecord);
-        if (fields.indexFrom != nullptr && fields.indexFrom->GetUInt32(record) != index) {
+        const uint32_t indexFrom = fields.indexFrom.Read(record);
+        if (fields.indexFrom && indexFrom != m_englishIndexes[source]) {
             Add(link.name, n, kLinkIndexFrom,
-                Format("is %u, but the INDEX of English record %u is %u",
-                       fields.indexFrom->GetUInt32(record), source, index));
+                Format("is %u, but the INDEX of English record %u is %u", indexFrom, source,
+                       m_englishIndexes[source]));
         }
     }
 
@@ -415,15 +486,15 @@ private:
     void CheckTwins(const CheckedTable& link, const LinkFields& fields,
                     const std::vector<uint32_t>& indexes, uint32_t n, const uint8_t* record) {
         const uint32_t count = link.table.GetRecordCount();
-        if (fields.linkTo != nullptr) {
-            const uint32_t target = fields.linkTo->GetUInt32(record);
+        if (fields.linkTo) {
+            const uint32_t target = fields.linkTo.Read(record);
             if (target < 1 || target > count) {
                 Add(link.name, n, kLinkLinkTo,
                     Format("names Link record %u; the table has %u records", target, count));
             }
         }
-        if (fields.linkFrom != nullptr) {
-            const uint32_t from = fields.linkFrom->GetUInt32(record);
+        if (fields.linkFrom) {
+            const uint32_t from = fields.linkFrom.Read(record);
             if (from < 1 || from > count) {
                 Add(link.name, n, kLinkLinkFrom,
                     Format("names Link record %u; the table has %u records", from, count));
@@ -434,10 +505,10 @@ private:
                            from, indexes[from], indexes[n]));
             }
         }
-        if (fields.linkCount != nullptr && !indexes.empty()) {
+        if (fields.linkCount && !indexes.empty()) {
             const uint32_t twins = TwinCount(indexes, n);
-            const uint32_t expected = std::min(twins, LargestValue(*fields.linkCount));
-            const uint32_t stored = fields.linkCount->GetUInt32(record);
+            const uint32_t expected = std::min(twins, LargestValue(fields.linkCount));
+            const uint32_t stored = fields.linkCount.Read(record);
             if (stored != expected) {
                 Add(link.name, n, kLinkLinkCount,
                     Format("is %u, but %u records share this INDEX FROM", stored, twins));
@@ -462,27 +533,27 @@ private:
     // A text field of the Link table names no text or a whole block, and its "has text" bit of
     // "FLAGS" says whether that block holds a text.
     void CheckText(const CheckedTable& link, const StoreView& store, BlockBits& named,
-                   CDbfField* field, CDbfField* flags, uint8_t hasText, uint32_t n,
-                   const uint8_t* record) {
-        if (field == nullptr) {
+                   const IntegerField& field, const IntegerField& flags, uint8_t hasText,
+                   uint32_t n, const uint8_t* record) {
+        if (!field) {
             return;
         }
-        const uint32_t offset = field->GetUInt32(record);
-        const bool block = CheckBlock(link, store, n, field->GetName(), offset, true);
+        const uint32_t offset = field.Read(record);
+        const bool block = CheckBlock(link, store, n, field.Name(), offset, true);
         if (block) {
             named.Set(offset);
         }
-        if (flags == nullptr || (offset != 0 && !block)) {
+        if (!flags || (offset != 0 && !block)) {
             return;
         }
         const bool holdsText = block && store.BlockLength(offset) != 0;
-        const bool flagged = (flags->GetUInt32(record) & hasText) != 0;
+        const bool flagged = (flags.Read(record) & hasText) != 0;
         if (holdsText != flagged) {
             const char* what = hasText == kFlagHasTranslation ? "translation" : "comment";
             Add(link.name, n, kLinkFlags,
                 Format(flagged ? "says the record has a %s, but %s names none"
                                : "says the record has no %s, but %s names one",
-                       what, field->GetName()));
+                       what, field.Name()));
         }
     }
 
@@ -537,9 +608,9 @@ private:
                                 uint32_t offset) {
         for (uint32_t n = 1; n <= link.table.GetRecordCount(); ++n) {
             const uint8_t* record = MappedRecord(link.table, n);
-            for (CDbfField* field : {fields.text, fields.comment}) {
-                if (FieldValue(field, record) == offset) {
-                    Add(link.name, n, field->GetName(),
+            for (const IntegerField* field : {&fields.text, &fields.comment}) {
+                if (*field && field->Read(record) == offset) {
+                    Add(link.name, n, field->Name(),
                         Format("names block %u, which is on the released-block chain", offset));
                     return;
                 }
@@ -548,54 +619,57 @@ private:
     }
 
     // One Russian record per Link record, carrying its number, "INDEX FROM" and "BLOCK".
-    void CheckRussian(CheckedTable& russian, const CDbfTable& link) {
+    void CheckRussian(const CheckedTable& russian, const CDbfTable& link) {
         CheckCountsMatch(russian, link);
-        CDbfField* recordNum = russian.table.FindField(kRussianRecordNum);
-        CDbfField* index = russian.table.FindField(kRussianIndex);
-        CDbfField* block = russian.table.FindField(kRussianBlock);
+        const IntegerField recordNum(russian.table, kRussianRecordNum);
+        const IntegerField index(russian.table, kRussianIndex);
+        const IntegerField block(russian.table, kRussianBlock);
         const LinkFields fields(link);
         const uint32_t count = std::min(russian.table.GetRecordCount(), link.GetRecordCount());
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(russian.table, n);
             const uint8_t* linkRecord = MappedRecord(link, n);
-            if (recordNum != nullptr && recordNum->GetUInt32(record) != n) {
+            if (recordNum && recordNum.Read(record) != n) {
                 Add(russian.name, n, kRussianRecordNum,
-                    Format("is %u, not the record's own number", recordNum->GetUInt32(record)));
+                    Format("is %u, not the record's own number", recordNum.Read(record)));
             }
-            CheckSame(russian.name, n, index, record, kLinkIndexFrom, fields.indexFrom, linkRecord);
-            CheckSame(russian.name, n, block, record, kLinkBlock, fields.block, linkRecord);
+            CheckSame(russian.name, n, index, record, fields.indexFrom, linkRecord);
+            CheckSame(russian.name, n, block, record, fields.block, linkRecord);
             Advance(n);
         }
     }
 
-    void CheckSame(const std::string& file, uint32_t n, CDbfField* field, const uint8_t* record,
-                   const char* linkName, CDbfField* linkField, const uint8_t* linkRecord) {
-        if (field == nullptr || linkField == nullptr) {
+    void CheckSame(const std::string& file, uint32_t n, const IntegerField& field,
+                   const uint8_t* record, const IntegerField& linkField,
+                   const uint8_t* linkRecord) {
+        if (!field || !linkField) {
             return;
         }
-        const uint32_t value = field->GetUInt32(record);
-        const uint32_t linkValue = linkField->GetUInt32(linkRecord);
+        const uint32_t value = field.Read(record);
+        const uint32_t linkValue = linkField.Read(linkRecord);
         if (value != linkValue) {
-            Add(file, n, field->GetName(),
-                Format("is %u, but the %s of Link record %u is %u", value, linkName, n, linkValue));
+            Add(file, n, field.Name(),
+                Format("is %u, but the %s of Link record %u is %u", value, linkField.Name(), n,
+                       linkValue));
         }
     }
 
     // One Mapper record per Link record, keyed by its own number, naming a Link record.
-    void CheckMapper(CheckedTable& mapper, const CDbfTable& link) {
+    void CheckMapper(const CheckedTable& mapper, const CDbfTable& link) {
         CheckCountsMatch(mapper, link);
-        CDbfField* key = mapper.table.GetFieldCount() > 0 ? mapper.table.GetField(0) : nullptr;
-        CDbfField* linkFrom = mapper.table.FindField(kMapperLinkFrom);
+        const IntegerField key(mapper.table.GetFieldCount() > 0 ? mapper.table.GetField(0)
+                                                                : nullptr);
+        const IntegerField linkFrom(mapper.table, kMapperLinkFrom);
         const uint32_t count = mapper.table.GetRecordCount();
         const uint32_t linkCount = link.GetRecordCount();
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(mapper.table, n);
-            if (key != nullptr && key->GetUInt32(record) != n) {
-                Add(mapper.name, n, key->GetName(),
-                    Format("the key is %u, not the record's own number", key->GetUInt32(record)));
+            if (key && key.Read(record) != n) {
+                Add(mapper.name, n, key.Name(),
+                    Format("the key is %u, not the record's own number", key.Read(record)));
             }
-            const uint32_t from = FieldValue(linkFrom, record);
-            if (linkFrom != nullptr && (from < 1 || from > linkCount)) {
+            const uint32_t from = linkFrom.Read(record);
+            if (linkFrom && (from < 1 || from > linkCount)) {
                 Add(mapper.name, n, kMapperLinkFrom,
                     Format("names Link record %u; the Link table has %u records", from, linkCount));
             }
@@ -613,63 +687,74 @@ private:
 
     IntegrityReport& m_report;
     ProblemList m_problems;
-    const std::function<void(double)>& m_progressReport;
-    std::unique_ptr<Progress> m_pProgress;
-    uint64_t m_nTotal = 0;
-    CDbfField* m_pEnglishIndex = nullptr;
+    SharedProgress& m_progress;
+    std::vector<uint32_t> m_englishIndexes;  // by record number; [0] unused
+    bool m_bEnglish = false;
     uint32_t m_nRunStart = 0;
     uint32_t m_nRunEnd = 0;
 };
 
-// The tables of a set, opened by the checker.
-struct CheckedSet {
-    CheckedTable english, russian, link, mapper;
-
-    void Open(Checker& checker, const SetFiles& files) {
-        checker.Open(english, files.english);
-        checker.Open(russian, files.russian);
-        checker.Open(link, files.link);
-        checker.Open(mapper, files.mapper);
+void Merge(IntegrityReport& into, IntegrityReport& from) {
+    into.problems.insert(into.problems.end(), std::make_move_iterator(from.problems.begin()),
+                         std::make_move_iterator(from.problems.end()));
+    into.omitted.insert(into.omitted.end(), from.omitted.begin(), from.omitted.end());
+    if (!into.busy) {
+        into.busy = from.busy;
     }
-    void Check(Checker& checker) { checker.CheckSet(english, russian, link, mapper); }
-};
+}
 
-}  // namespace
-
-IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& options) {
+// Checks the units, as many at once as the machine has cores (the calling thread among them),
+// each into a report of its own; their problems follow in the units' order.
+IntegrityReport CheckUnits(std::vector<CheckedUnit>& units, const IntegrityOptions& options) {
+    uint64_t total = 0;
+    for (const CheckedUnit& unit : units) {
+        total += unit.RecordCount();
+    }
+    SharedProgress progress(options.progress, total);
+    std::vector<IntegrityReport> reports(units.size());
+    std::atomic<size_t> next{0};
+    const auto work = [&] {
+        for (size_t i = next++; i < units.size(); i = next++) {
+            Checker(reports[i], options.maxProblemsPerFile, progress).Check(units[i]);
+        }
+    };
+    const size_t helpers =
+        std::min<size_t>(std::max(1u, std::thread::hardware_concurrency()), units.size()) - 1;
+    std::vector<std::thread> threads;
+    for (size_t i = 0; i < helpers; ++i) {
+        threads.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    progress.Finish();
     IntegrityReport report;
-    const std::string folder = DatabaseFolder(root);
-    report.journal = HasInterruptedChange(folder);
-    report.interruptedCompact = HasInterruptedCompact(folder);
-    {
-        Checker checker(report, options);
-        CheckedTable dictionary;
-        checker.Open(dictionary, FilesOf(root, kDictionary));
-        CheckedSet sets[kTableSetCount];
-        for (int set = 0; set < kTableSetCount; ++set) {
-            sets[set].Open(checker, SetFilesOf(root, set));
-        }
-        checker.StartProgress();
-        checker.CheckDictionary(dictionary);
-        for (CheckedSet& set : sets) {
-            set.Check(checker);
-        }
-        checker.FinishProgress();
+    for (IntegrityReport& unit : reports) {
+        Merge(report, unit);
     }
     return report;
 }
 
-IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options) {
-    IntegrityReport report;
-    {
-        Checker checker(report, options);
-        CheckedSet set;
-        set.Open(checker, files);
-        checker.StartProgress();
-        set.Check(checker);
-        checker.FinishProgress();
+}  // namespace
+
+IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& options) {
+    std::vector<CheckedUnit> units;
+    units.push_back(CheckedUnit::Dictionary(FilesOf(root, kDictionary)));
+    for (int set = 0; set < kTableSetCount; ++set) {
+        units.push_back(CheckedUnit::Set(SetFilesOf(root, set)));
     }
+    IntegrityReport report = CheckUnits(units, options);
+    const std::string folder = DatabaseFolder(root);
+    report.journal = HasInterruptedChange(folder);
+    report.interruptedCompact = HasInterruptedCompact(folder);
     return report;
+}
+
+IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options) {
+    std::vector<CheckedUnit> units;
+    units.push_back(CheckedUnit::Set(files));
+    return CheckUnits(units, options);
 }
 
 }  // namespace layout

@@ -11,7 +11,9 @@
 //
 // The check opens every table read-only (layout/database_files.h) and writes nothing. A damaged
 // file is a problem, never a fault; a file held open for writing by another program (the
-// editor) cannot be checked and is reported apart, as busy.
+// editor) cannot be checked and is reported apart, as busy. The dictionary and the sets are
+// checked on as many threads as the machine has cores, each on tables of its own; the problems
+// come in the same order whatever the threads, and progress is reported on the calling thread.
 #pragma once
 
 #include <cstdint>

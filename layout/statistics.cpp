@@ -57,23 +57,22 @@ SetStatistics CountSet(const CDbfTable& link, const std::function<void(double)>&
     indexes.reserve(statistics.records);
     for (uint32_t n = 1; n <= statistics.records; ++n) {
         const uint8_t* record = reader.LinkRecord(n);
-        const uint32_t flags = FieldValue(fields.flags, record);
+        const uint32_t flags = fields.flags.Read(record);
         statistics.translated += (flags & kFlagTranslated) != 0;
         statistics.checked += (flags & kFlagChecked) != 0;
         statistics.bookmarked += (flags & kFlagBookmark) != 0;
         statistics.withoutTranslation += reader.Translation(n).empty();
         statistics.withComment += !reader.Comment(n).empty();
-        if (const uint32_t stamp = FieldValue(fields.timestamp, record); stamp != 0) {
+        if (const uint32_t stamp = fields.timestamp.Read(record); stamp != 0) {
             statistics.oldest = statistics.oldest == 0 ? stamp : std::min(statistics.oldest, stamp);
             statistics.newest = std::max(statistics.newest, stamp);
         }
-        indexes.push_back(FieldValue(fields.indexFrom, record));
+        indexes.push_back(fields.indexFrom.Read(record));
         if (progress && n % kProgressStep == 0) {
             progress(static_cast<double>(n) / statistics.records);
         }
     }
-    statistics.twinGroups =
-        fields.indexFrom != nullptr ? GroupsOfMoreThanOne(std::move(indexes)) : 0;
+    statistics.twinGroups = fields.indexFrom ? GroupsOfMoreThanOne(std::move(indexes)) : 0;
     statistics.releasedBytes = ReleasedBytes(reader.LinkStore());
     statistics.storeBytes = reader.LinkStore().Size();
     return statistics;

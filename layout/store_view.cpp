@@ -14,25 +14,11 @@ uint32_t StoreView::ChainHead() const {
     return m_nSize >= kTextHeaderSize ? LoadU32(m_pData + 4) : 0;
 }
 
-bool StoreView::IsWholeBlock(uint32_t offset) const {
-    return offset != 0 && offset % 8 == 0 && uint64_t{offset} + 4 <= m_nSize &&
-           uint64_t{offset} + 4 + LoadU32(m_pData + offset) <= m_nSize;
-}
-
-uint32_t StoreView::BlockLength(uint32_t offset) const {
-    return IsWholeBlock(offset) ? LoadU32(m_pData + offset) : 0;
-}
-
 std::string_view StoreView::BlockBytes(uint32_t offset) const {
     if (!IsWholeBlock(offset)) {
         return {};
     }
     return {reinterpret_cast<const char*>(m_pData + offset), 4 + size_t{LoadU32(m_pData + offset)}};
-}
-
-bool StoreView::EndsWithZero(uint32_t offset) const {
-    const uint32_t length = BlockLength(offset);
-    return length == 0 || m_pData[offset + 4 + uint64_t{length} - 1] == 0;
 }
 
 std::string_view StoreView::FileText(uint32_t offset) const {

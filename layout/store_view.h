@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dbf/bytes.h"
 #include "dbf/dbf_table.h"
 
 namespace layout {
@@ -29,14 +30,29 @@ public:
 
     // Whether offset names a whole block: not 0, a multiple of 8, its length word and its N
     // bytes inside the store. These are the blocks the editor reads through the file.
-    bool IsWholeBlock(uint32_t offset) const;
+    bool IsWholeBlock(uint32_t offset) const {
+        return offset != 0 && offset % 8 == 0 && uint64_t{offset} + 4 <= m_nSize &&
+               uint64_t{offset} + 4 + LoadU32(m_pData + offset) <= m_nSize;
+    }
     // N, the length word of a whole block (0 otherwise).
-    uint32_t BlockLength(uint32_t offset) const;
+    uint32_t BlockLength(uint32_t offset) const {
+        return IsWholeBlock(offset) ? LoadU32(m_pData + offset) : 0;
+    }
     // The bytes of a whole block: its length word and its N bytes.
     std::string_view BlockBytes(uint32_t offset) const;
     // Whether a whole block's N bytes end with a zero byte, as every text the program writes
     // does (an empty text, N = 0, counts as ending so).
-    bool EndsWithZero(uint32_t offset) const;
+    bool EndsWithZero(uint32_t offset) const {
+        const uint32_t length = BlockLength(offset);
+        return length == 0 || m_pData[offset + 4 + uint64_t{length} - 1] == 0;
+    }
+
+    // Asks the memory for the block at offset ahead of its reading, when it lies in the store.
+    void Prefetch(uint32_t offset) const {
+        if (offset < m_nSize) {
+            __builtin_prefetch(m_pData + offset);
+        }
+    }
 
     // The text of offset as the editor reads the Link store through its file: the block's N
     // bytes up to the first zero byte; empty for offset 0 or an offset that names no whole

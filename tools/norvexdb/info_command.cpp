@@ -65,7 +65,7 @@ std::vector<uint32_t> ShownRecords(const layout::SetReader& reader, uint32_t sav
         shown.push_back(saved);
     }
     for (uint32_t n = 1; n <= count; ++n) {
-        const uint32_t twins = layout::FieldValue(reader.Fields().linkCount, reader.LinkRecord(n));
+        const uint32_t twins = reader.Fields().linkCount.Read(reader.LinkRecord(n));
         if (twins > 1) {
             for (uint32_t twin = n; twin < n + twins && twin <= count; ++twin) {
                 shown.push_back(twin);
@@ -165,11 +165,10 @@ private:
         const layout::LinkFields& fields = reader.Fields();
         for (const uint32_t n : ShownRecords(reader, saved)) {
             const uint8_t* record = reader.LinkRecord(n);
-            const uint32_t block = layout::FieldValue(fields.block, record) + 1;
-            const uint32_t twins = layout::FieldValue(fields.linkCount, record);
-            const uint32_t stamp = layout::FieldValue(fields.timestamp, record);
-            const std::vector<std::string> flags =
-                FlagList(layout::FieldValue(fields.flags, record) & 0xFF);
+            const uint32_t block = fields.block.Read(record) + 1;
+            const uint32_t twins = fields.linkCount.Read(record);
+            const uint32_t stamp = fields.timestamp.Read(record);
+            const std::vector<std::string> flags = FlagList(fields.flags.Read(record) & 0xFF);
             records.push_back(
                 {{"record", n},
                  {"block", block},
