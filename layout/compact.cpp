@@ -555,11 +555,12 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
         report.error = WriteError{CompactMarkerPath(folder), EBUSY};
         return report;
     }
-    // Each set's work: its check, its writing and its verification, a share each.
-    const double share = 1.0 / (3.0 * static_cast<double>(std::max<size_t>(sets.size(), 1)));
+    // The check of every set, then each set's writing and its verification, a share each.
+    const double share = 1.0 / static_cast<double>(2 * sets.size() + 1);
     std::vector<std::unique_ptr<SetCompactor>> compactors;
-    for (size_t i = 0; i < sets.size(); ++i) {
-        compactors.push_back(std::make_unique<SetCompactor>(root, sets[i]));
+    std::vector<SetFiles> files;
+    for (const int set : sets) {
+        compactors.push_back(std::make_unique<SetCompactor>(root, set));
         if (ReadFailure failure = compactors.back()->Open()) {
             if (failure.busy) {
                 report.problems.busy = failure;
@@ -568,11 +569,13 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
             }
             return report;
         }
-        const IntegrityOptions check{kProblemsShown,
-                                     Stretch(options.progress, 3 * i * share, share)};
-        Merge(report.problems, CheckTableSet(SetFilesOf(root, sets[i]), check));
-        if (report.problems.IsSound()) {
-            compactors.back()->Plan();
+        files.push_back(SetFilesOf(root, set));
+    }
+    Merge(report.problems,
+          CheckTableSets(files, {kProblemsShown, Stretch(options.progress, 0, share)}));
+    if (report.problems.IsSound()) {
+        for (const auto& compactor : compactors) {
+            compactor->Plan();
         }
     }
     for (const auto& compactor : compactors) {
@@ -588,7 +591,7 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
             continue;
         }
         if (options.progress) {
-            options.progress((3 * i + 1) * share);
+            options.progress((2 * i + 1) * share);
         }
         if ((report.error = compactor.Write())) {
             return report;
@@ -598,7 +601,7 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
         }
         Merge(report.problems,
               compactor.Verify(
-                  {kProblemsShown, Stretch(options.progress, (3 * i + 2) * share, share)}));
+                  {kProblemsShown, Stretch(options.progress, (2 * i + 2) * share, share)}));
         if (!report.problems.IsSound()) {
             return report;
         }

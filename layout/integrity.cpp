@@ -752,8 +752,14 @@ IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& o
 }
 
 IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options) {
+    return CheckTableSets({files}, options);
+}
+
+IntegrityReport CheckTableSets(const std::vector<SetFiles>& sets, const IntegrityOptions& options) {
     std::vector<CheckedUnit> units;
-    units.push_back(CheckedUnit::Set(files));
+    for (const SetFiles& files : sets) {
+        units.push_back(CheckedUnit::Set(files));
+    }
     return CheckUnits(units, options);
 }
 

@@ -61,5 +61,8 @@ IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& o
 // Checks one table set from the files given, which need not carry the layout's names (compact
 // checks its new files this way); problems name the files given.
 IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options = {});
+// The same for several sets at once, checked side by side.
+IntegrityReport CheckTableSets(const std::vector<SetFiles>& sets,
+                               const IntegrityOptions& options = {});
 
 }  // namespace layout
