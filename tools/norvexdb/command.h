@@ -9,8 +9,10 @@
 // shows them; adding a command is a new source file, a line there and a line in CMakeLists.txt.
 //
 // A command that prints data takes --json (AddJsonFlag) and then prints one JSON document on
-// standard output instead of its text. A command that writes the database first calls
-// PrepareToWrite (writing.h). Commands run on one thread and never include Qt.
+// standard output instead of its text. A command that writes the database first takes
+// a WriteAccess (writing.h). Commands never include Qt; a command may
+// count or check the table sets on threads of their own (each with tables of its own), and
+// prints from the main thread only.
 #pragma once
 
 #include <CLI/CLI.hpp>

@@ -1,5 +1,7 @@
 // norvexdb stats: how far the translation of each table set has come (layout/statistics.h).
 #include <cstdio>
+#include <memory>
+#include <thread>
 
 #include "layout/database_files.h"
 #include "layout/statistics.h"
@@ -69,20 +71,28 @@ int RunStats(const Program& program, const StatsOptions& options) {
         return status;
     }
     const std::vector<int> sets = ChosenSets(options.sets);
+    // Each set is counted on a thread of its own; the first on this one, which shows progress.
     std::vector<CountedSet> counted;
+    std::vector<std::unique_ptr<CDbfTable>> links;
+    for (const int set : sets) {
+        const layout::TableFiles files = layout::SetFilesOf(program.root, set).link;
+        links.push_back(std::make_unique<CDbfTable>());
+        if (const layout::ReadFailure failure = layout::OpenReadOnly(*links.back(), files)) {
+            return Fail(failure);
+        }
+        counted.push_back({set, files.dbf, {}});
+    }
     {
         Progress progress("counting");
-        for (size_t i = 0; i < sets.size(); ++i) {
-            const layout::TableFiles files = layout::SetFilesOf(program.root, sets[i]).link;
-            CDbfTable link;
-            if (const layout::ReadFailure failure = layout::OpenReadOnly(link, files)) {
-                progress.Hide();
-                return Fail(failure);
-            }
-            const auto share = [&progress, i, &sets](double done) {
-                progress.Show((static_cast<double>(i) + done) / static_cast<double>(sets.size()));
-            };
-            counted.push_back({sets[i], files.dbf, layout::CountSet(link, share)});
+        std::vector<std::thread> threads;
+        for (size_t i = 1; i < sets.size(); ++i) {
+            threads.emplace_back([&, i] { counted[i].statistics = layout::CountSet(*links[i]); });
+        }
+        if (!sets.empty()) {
+            counted[0].statistics = layout::CountSet(*links[0], progress.Callback());
+        }
+        for (std::thread& thread : threads) {
+            thread.join();
         }
     }
     if (options.json) {
