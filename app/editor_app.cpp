@@ -8,6 +8,7 @@
 #include "codepage/cp1251.h"
 #include "editor/editor_dlg.h"
 #include "layout/change.h"
+#include "layout/compact.h"
 #include "layout/db_layout.h"
 #include "platform/message_box.h"
 
@@ -68,6 +69,20 @@ bool CEditorApp::EnterDatabaseFolder() {
 }
 
 bool CEditorApp::RollBackInterruptedChange() {
+    bool finished = false;
+    if (const layout::WriteError error =
+            layout::FinishInterruptedCompact(layout::kDbFolder, finished)) {
+        const std::string message =
+            cp1251::FromUtf8Literal(
+                "Сжатие базы данных было прервано, и завершить его не удалось:"
+                "\n\n") +
+            error.Describe() +
+            cp1251::FromUtf8Literal(
+                "\n\nБаза данных не будет открыта, пока сжатие не завершено. "
+                "Устраните причину и запустите программу снова.");
+        AfxMessageBox(message.c_str(), MB_OK | MB_ICONERROR);
+        return false;
+    }
     bool undone = false;
     const layout::WriteError error = layout::RollBackInterruptedChange(layout::kDbFolder, undone);
     if (error) {

@@ -1,0 +1,119 @@
+// Fuzz target: the integrity check and the command-line tool's readers over a sound database
+// with one table (and its text store) replaced by the input (integrity_database.h). The check
+// runs over the set and the dictionary, the statistics and every text the search reads are
+// taken, and compact measures the set; when the check finds the set sound, a real compact
+// must succeed and leave it sound.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+
+#include "fuzz/engine_checks.h"
+#include "fuzz/integrity_database.h"
+#include "fuzz/two_file_input.h"
+#include "layout/compact.h"
+#include "layout/database_files.h"
+#include "layout/integrity.h"
+#include "layout/set_reader.h"
+#include "layout/statistics.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A folder of the process's own holding the sound database, and its files' bytes to put back.
+class Scratch {
+public:
+    Scratch() {
+        std::error_code error;
+        std::string pattern = (fs::temp_directory_path(error) / "norvex-fuzz-db-XXXXXX").string();
+        Require(::mkdtemp(pattern.data()) != nullptr, "a scratch folder can be made");
+        m_root = pattern;
+        Require(WriteSoundDatabase(m_root.string()), "the sound database can be written");
+        for (const auto& entry : fs::directory_iterator(m_root / layout::kDbFolder)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            m_sound[entry.path()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    }
+    ~Scratch() {
+        std::error_code error;
+        fs::remove_all(m_root, error);
+    }
+
+    std::string Root() const { return m_root.string(); }
+
+    // Puts every file back as the sound database has it, and nothing else in the folder.
+    void Restore() const {
+        std::error_code error;
+        fs::remove_all(m_root / layout::kDbFolder, error);
+        fs::create_directory(m_root / layout::kDbFolder, error);
+        for (const auto& [path, bytes] : m_sound) {
+            Write(path.string(), bytes.data(), bytes.size());
+        }
+    }
+
+    static void Write(const std::string& path, const void* data, size_t size) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(static_cast<const char*>(data), static_cast<std::streamsize>(size));
+    }
+
+private:
+    fs::path m_root;
+    std::map<fs::path, std::string> m_sound;
+};
+
+// Every text the search and the statistics read.
+void ReadAsTheToolDoes(const std::string& root) {
+    const layout::SetFiles files = layout::SetFilesOf(root, 0);
+    CDbfTable english;
+    CDbfTable link;
+    const bool englishOpen = !layout::OpenReadOnly(english, files.english);
+    if (layout::OpenReadOnly(link, files.link)) {
+        return;
+    }
+    const layout::SetReader reader(englishOpen ? &english : nullptr, link);
+    size_t characters = 0;
+    for (uint32_t n = 1; n <= reader.RecordCount() && n <= 4096; ++n) {
+        characters +=
+            reader.English(n).size() + reader.Translation(n).size() + reader.Comment(n).size();
+    }
+    const layout::SetStatistics statistics = layout::CountSet(link);
+    Require(statistics.records == link.GetRecordCount() &&
+                statistics.releasedBytes <= statistics.storeBytes,
+            "the statistics count the records and stay inside the store");
+    (void)characters;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const Scratch scratch;
+    if (size < 1) {
+        return 0;
+    }
+    scratch.Restore();
+    const std::vector<layout::TableSpec>& tables = ReplaceableTables();
+    const layout::TableSpec& replaced = tables[data[0] % tables.size()];
+    const TwoFileInput input = SplitTwoFileInput(data + 1, size - 1);
+    Scratch::Write(scratch.Root() + "/" + replaced.dbf, input.table, input.tableSize);
+    if (*replaced.dbv != '\0') {
+        Scratch::Write(scratch.Root() + "/" + replaced.dbv, input.store, input.storeSize);
+    }
+
+    const layout::IntegrityReport report =
+        layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0), {16, {}});
+    ReadAsTheToolDoes(scratch.Root());
+    const layout::CompactReport measured = layout::Compact(scratch.Root(), {0}, {true, true, {}});
+    Require(!measured.error, "a dry run writes nothing and so cannot fail");
+    if (report.IsSound()) {
+        const layout::CompactReport compacted = layout::Compact(scratch.Root(), {0});
+        Require(!compacted.error && compacted.problems.IsSound(),
+                "a set the check finds sound can be compacted");
+        Require(layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0)).IsSound(),
+                "a compacted set is sound");
+    }
+    return 0;
+}

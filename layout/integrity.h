@@ -1,0 +1,68 @@
+// The integrity check of a database: everything a translator's work depends on, read-only.
+//
+// For every table: its header against its file size, its descriptors against the layout of
+// docs/database-layout.md. For every record: each text offset names a whole block inside its
+// store, ending with a zero byte; "RECORD NUM", "INDEX FROM", "LINK FROM", "LINK TO" and
+// "LINK CNT" lie in range and agree for twins; the "has translation" and "has comment" bits
+// agree with the texts; time stamps are dates. For every Link store: the released-block chain
+// stays inside the store, on multiples of 8, without a loop and without a block that a record
+// still names, and no two blocks overlap. The Russian and Mapper tables agree with the Link
+// table; the dictionary's offsets name whole blocks.
+//
+// The check opens every table read-only (layout/database_files.h) and writes nothing. A damaged
+// file is a problem, never a fault; a file held open for writing by another program (the
+// editor) cannot be checked and is reported apart, as busy. The dictionary and the sets are
+// checked on as many threads as the machine has cores, each on tables of its own; the problems
+// come in the same order whatever the threads, and progress is reported on the calling thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "layout/database_files.h"
+
+namespace layout {
+
+// One thing wrong, as a person reads it: the file (its name, such as "M_Link_10.dbf"), the
+// 1-based record or 0 for the file as a whole, the field or empty, and what is wrong.
+struct Problem {
+    std::string file;
+    uint32_t record = 0;
+    std::string field;
+    std::string message;
+};
+
+struct IntegrityOptions {
+    // At most this many problems are listed per file (0: all of them); the rest are counted.
+    uint32_t maxProblemsPerFile = 0;
+    // Called now and then with the share of the records checked so far, from 0 to 1.
+    std::function<void(double)> progress;
+};
+
+struct IntegrityReport {
+    std::vector<Problem> problems;
+    // Per file, the problems beyond maxProblemsPerFile that were counted but not listed.
+    std::vector<std::pair<std::string, uint64_t>> omitted;
+    // A file that another program holds open for writing; nothing of its table was checked.
+    ReadFailure busy;
+    // CheckDatabase only: a change that a crash interrupted waits in the rollback journal, and
+    // a compact that a crash interrupted waits to be finished. Neither is undone or finished
+    // here; the editor and norvexdb's writing commands do that when they start.
+    bool journal = false;
+    bool interruptedCompact = false;
+
+    bool IsSound() const { return problems.empty() && omitted.empty() && !busy; }
+};
+
+// Checks the database root/DB: the dictionary and the three table sets.
+IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& options = {});
+// Checks one table set from the files given, which need not carry the layout's names (compact
+// checks its new files this way); problems name the files given.
+IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options = {});
+// The same for several sets at once, checked side by side.
+IntegrityReport CheckTableSets(const std::vector<SetFiles>& sets,
+                               const IntegrityOptions& options = {});
+
+}  // namespace layout

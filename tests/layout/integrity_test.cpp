@@ -1,0 +1,466 @@
+// The integrity check over a sound demo database and over one kind of damage at a time: each
+// kind must be named with its file, record and field.
+#include "layout/integrity.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "dbf/bytes.h"
+#include "layout/change.h"
+#include "layout/compact.h"
+#include "layout/db_layout.h"
+#include "tests/support/demo_folder.h"
+#include "tests/twins/table_file.h"
+#include "tools/dbfwrite/dbf_writer.h"
+
+namespace {
+
+using namespace layout;
+using table_file::FieldUInt;
+using table_file::SetFieldUInt;
+
+constexpr const char* kLinkDbf = "DB/M_Link_10.dbf";
+constexpr const char* kLinkDbv = "DB/M_Link_10.dbv";
+constexpr const char* kEnglishDbf = "DB/M_English_10.dbf";
+constexpr const char* kMapperDbf = "DB/M_Mapper_10.dbf";
+constexpr const char* kRussianDbf = "DB/M_Russian_10.dbf";
+
+// Header and descriptor positions of a table file, and where a descriptor keeps its length and
+// flags.
+constexpr size_t kRecordCountAt = 4;
+constexpr size_t kHeaderLengthAt = 8;
+constexpr size_t kRecordLengthAt = 10;
+constexpr size_t kFirstDescriptor = 32;
+constexpr size_t kDescriptorLength = 16;
+constexpr size_t kDescriptorFlags = 18;
+
+std::vector<uint8_t> Bytes(const std::string& path) {
+    return ReadWholeFile(path);
+}
+
+void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
+    ASSERT_TRUE(WriteWholeFile(path, bytes)) << path;
+}
+
+void PatchU32(const std::string& path, size_t at, uint32_t value) {
+    std::vector<uint8_t> bytes = Bytes(path);
+    StoreU32(&bytes.at(at + 3) - 3, value);
+    Save(path, bytes);
+}
+
+void PatchU16(const std::string& path, size_t at, uint16_t value) {
+    std::vector<uint8_t> bytes = Bytes(path);
+    StoreU16(&bytes.at(at + 1) - 1, value);
+    Save(path, bytes);
+}
+
+void PatchByte(const std::string& path, size_t at, uint8_t value) {
+    std::vector<uint8_t> bytes = Bytes(path);
+    bytes.at(at) = value;
+    Save(path, bytes);
+}
+
+void CutTo(const std::string& path, size_t size) {
+    std::filesystem::resize_file(path, size);
+}
+
+uint32_t RecordCount(const std::string& path) {
+    return LoadU32(Bytes(path).data() + kRecordCountAt);
+}
+
+// The descriptor of a field by its position.
+size_t Descriptor(size_t index) {
+    return kFirstDescriptor + 32 * index;
+}
+
+// The first Link record of set M for which want(n) holds.
+uint32_t LinkRecordWhere(const DemoFolder& db, const std::function<bool(uint32_t)>& want) {
+    const uint32_t count = RecordCount(db.Path(kLinkDbf));
+    for (uint32_t n = 1; n <= count; ++n) {
+        if (want(n)) {
+            return n;
+        }
+    }
+    throw std::runtime_error("the demo database has no such Link record");
+}
+
+uint32_t LinkField(const DemoFolder& db, uint32_t n, const char* field) {
+    return FieldUInt(db.Path(kLinkDbf), n, field);
+}
+
+// A Link record holding a translation that is not empty.
+uint32_t TranslatedRecord(const DemoFolder& db) {
+    return LinkRecordWhere(
+        db, [&](uint32_t n) { return (LinkField(db, n, kLinkFlags) & kFlagHasTranslation) != 0; });
+}
+
+// What a case expects the check to report (a message holding the words given).
+struct Expected {
+    std::string file;
+    uint32_t record;
+    std::string field;
+    std::string words;
+};
+
+struct DamageCase {
+    const char* name;
+    std::function<Expected(const DemoFolder&)> damage;
+};
+
+std::string Describe(const std::vector<Problem>& problems) {
+    std::string text;
+    for (const Problem& p : problems) {
+        text +=
+            p.file + " / " + std::to_string(p.record) + " / " + p.field + " / " + p.message + "\n";
+    }
+    return text;
+}
+
+const DamageCase kDamageCases[] = {
+    {"TableCutInsideARecord",
+     [](const DemoFolder& db) {
+         CutTo(db.Path(kLinkDbf), std::filesystem::file_size(db.Path(kLinkDbf)) - 20);
+         return Expected{"M_Link_10.dbf", 0, "", "whole ones"};
+     }},
+    {"HeaderLengthPastTheEnd",
+     [](const DemoFolder& db) {
+         PatchU16(db.Path(kMapperDbf), kHeaderLengthAt, 60000);
+         return Expected{"M_Mapper_10.dbf", 0, "", "runs past the end of the file"};
+     }},
+    {"RecordLengthZero",
+     [](const DemoFolder& db) {
+         PatchU16(db.Path(kRussianDbf), kRecordLengthAt, 0);
+         return Expected{"M_Russian_10.dbf", 0, "", "record length is 0"};
+     }},
+    {"BytesAfterTheLastRecord",
+     [](const DemoFolder& db) {
+         std::vector<uint8_t> bytes = Bytes(db.Path(kEnglishDbf));
+         bytes.resize(bytes.size() + 100, 0x1A);
+         Save(db.Path(kEnglishDbf), bytes);
+         return Expected{"M_English_10.dbf", 0, "", "bytes follow the last"};
+     }},
+    {"NoDescriptorEnd",
+     [](const DemoFolder& db) {
+         // The Mapper has two fields; its terminator follows them.
+         PatchByte(db.Path(kMapperDbf), Descriptor(2), 0x20);
+         return Expected{"M_Mapper_10.dbf", 0, "", "no 0x0D"};
+     }},
+    {"UnknownVersionByte",
+     [](const DemoFolder& db) {
+         PatchByte(db.Path(kRussianDbf), 0, 0x77);
+         return Expected{"M_Russian_10.dbf", 0, "", "version byte 0x77"};
+     }},
+    {"FieldMissing",
+     [](const DemoFolder& db) {
+         // "COMMENT" is the Link table's seventh field; its name loses a letter.
+         PatchByte(db.Path(kLinkDbf), Descriptor(6) + 6, 'X');
+         return Expected{"M_Link_10.dbf", 0, "COMMENT", "is missing"};
+     }},
+    {"FieldNotBinary",
+     [](const DemoFolder& db) {
+         PatchByte(db.Path(kLinkDbf), Descriptor(5) + kDescriptorFlags, 0);
+         return Expected{"M_Link_10.dbf", 0, "TEXT", "not a binary field"};
+     }},
+    {"FieldOfTheWrongWidth",
+     [](const DemoFolder& db) {
+         PatchByte(db.Path(kEnglishDbf), Descriptor(1) + kDescriptorLength, 15);
+         return Expected{"M_English_10.dbf", 0, "GUID", "15 bytes wide instead of 16"};
+     }},
+    {"FieldPastTheRecordLength",
+     [](const DemoFolder& db) {
+         // TIMESTAMP, the last field, reaches one byte further.
+         PatchU16(db.Path(kLinkDbf), kRecordLengthAt, 29);
+         return Expected{"M_Link_10.dbf", 0, "TIMESTAMP", "past the record length"};
+     }},
+    {"TextOffsetNotOnAMultipleOfEight",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         SetFieldUInt(db.Path(kLinkDbf), n, kLinkText, LinkField(db, n, kLinkText) + 4);
+         return Expected{"M_Link_10.dbf", n, "TEXT", "names no whole block"};
+     }},
+    {"TextOffsetPastTheStore",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 2, kLinkComment,
+                      static_cast<uint32_t>(std::filesystem::file_size(db.Path(kLinkDbv)) + 8));
+         return Expected{"M_Link_10.dbf", 2, "COMMENT", "names no whole block"};
+     }},
+    {"BlockRunningPastTheStore",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         PatchU32(db.Path(kLinkDbv), LinkField(db, n, kLinkText), 0x7FFFFFF0);
+         return Expected{"M_Link_10.dbf", n, "TEXT", "names no whole block"};
+     }},
+    {"BlockWithoutItsZeroByte",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         const uint32_t offset = LinkField(db, n, kLinkText);
+         const uint32_t length = LoadU32(Bytes(db.Path(kLinkDbv)).data() + offset);
+         PatchByte(db.Path(kLinkDbv), offset + 4 + length - 1, 'x');
+         return Expected{"M_Link_10.dbf", n, "TEXT", "does not end with a zero byte"};
+     }},
+    {"EnglishOffsetNamingNoBlock",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kEnglishDbf), 3, kEnglishText, 12);
+         return Expected{"M_English_10.dbf", 3, "TEXT", "names no whole block"};
+     }},
+    {"DictionaryOffsetNamingNoBlock",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path("DB/er_technical.dbf"), 1, kDictRussian, 0);
+         return Expected{"er_technical.dbf", 1, "RUSSIAN", "offset 0 names no whole block"};
+     }},
+    {"ChainHeadNotOnAMultipleOfEight",
+     [](const DemoFolder& db) {
+         PatchU32(db.Path(kLinkDbv), 4, 13);
+         return Expected{"M_Link_10.dbv", 0, "", "header word 1 names 13"};
+     }},
+    {"ChainLeavingTheStore",
+     [](const DemoFolder& db) {
+         db.EditTexts(0, 5, 1);
+         const uint32_t head = LoadU32(Bytes(db.Path(kLinkDbv)).data() + 4);
+         PatchU32(db.Path(kLinkDbv), head + 4, 0x7FFFFFF8);
+         return Expected{"M_Link_10.dbv", 0, "", "which is no whole block"};
+     }},
+    {"ChainLoop",
+     [](const DemoFolder& db) {
+         db.EditTexts(0, 5, 1);
+         const uint32_t head = LoadU32(Bytes(db.Path(kLinkDbv)).data() + 4);
+         PatchU32(db.Path(kLinkDbv), head + 4, head);
+         return Expected{"M_Link_10.dbv", 0, "", "a loop"};
+     }},
+    {"BlockBothReleasedAndNamed",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         const uint32_t offset = LinkField(db, n, kLinkText);
+         PatchU32(db.Path(kLinkDbv), 4, offset);
+         // The released block's first four bytes (its text) lead nowhere: the chain ends there.
+         PatchU32(db.Path(kLinkDbv), offset + 4, 0);
+         return Expected{"M_Link_10.dbf", n, "TEXT", "on the released-block chain"};
+     }},
+    {"BlocksOverlapping",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         // The record's translation grows over the blocks after it, and still ends in a zero.
+         const uint32_t offset = LinkField(db, n, kLinkText);
+         const std::vector<uint8_t> store = Bytes(db.Path(kLinkDbv));
+         uint32_t length = LoadU32(store.data() + offset) + 8;
+         while (store.at(offset + 4 + length - 1) != 0) {
+             ++length;
+         }
+         PatchU32(db.Path(kLinkDbv), offset, length);
+         return Expected{"M_Link_10.dbv", 0, "", "overlap"};
+     }},
+    {"SourceBeyondTheEnglishTable",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 4, kLinkRecordNum, 100000);
+         return Expected{"M_Link_10.dbf", 4, "RECORD NUM", "names English record 100000"};
+     }},
+    {"IndexFromOtherThanTheSources",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kEnglishDbf), LinkField(db, 1, kLinkRecordNum), kEnglishIndex, 0);
+         return Expected{"M_Link_10.dbf", 1, "INDEX FROM", "but the INDEX of English record"};
+     }},
+    {"RecordsOutOfIndexOrder",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 3, kLinkIndexFrom, 0);
+         return Expected{"M_Link_10.dbf", 3, "INDEX FROM", "not in ascending order"};
+     }},
+    {"LinkToZero",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 5, kLinkLinkTo, 0);
+         return Expected{"M_Link_10.dbf", 5, "LINK TO", "names Link record 0"};
+     }},
+    {"LinkToBeyondTheTable",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 5, kLinkLinkTo, 60000);
+         return Expected{"M_Link_10.dbf", 5, "LINK TO", "names Link record 60000"};
+     }},
+    {"LinkFromNamingAnotherText",
+     [](const DemoFolder& db) {
+         const uint32_t n = LinkRecordWhere(db, [&](uint32_t n) {
+             return n > 1 && LinkField(db, n, kLinkIndexFrom) != LinkField(db, 1, kLinkIndexFrom);
+         });
+         SetFieldUInt(db.Path(kLinkDbf), n, kLinkLinkFrom, 1);
+         return Expected{"M_Link_10.dbf", n, "LINK FROM", "not a twin of this one"};
+     }},
+    {"TwinCountWrong",
+     [](const DemoFolder& db) {
+         const uint32_t n =
+             LinkRecordWhere(db, [&](uint32_t n) { return LinkField(db, n, kLinkLinkCount) > 1; });
+         SetFieldUInt(db.Path(kLinkDbf), n, kLinkLinkCount, 1);
+         return Expected{"M_Link_10.dbf", n, "LINK CNT", "records share this INDEX FROM"};
+     }},
+    {"TranslationBitWithoutATranslation",
+     [](const DemoFolder& db) {
+         const uint32_t n = TranslatedRecord(db);
+         SetFieldUInt(db.Path(kLinkDbf), n, kLinkText, 0);
+         return Expected{"M_Link_10.dbf", n, "FLAGS", "has a translation, but TEXT names none"};
+     }},
+    {"CommentWithoutItsBit",
+     [](const DemoFolder& db) {
+         // The record's translation named as its comment too, without the comment's bit.
+         const uint32_t n = LinkRecordWhere(db, [&](uint32_t n) {
+             return (LinkField(db, n, kLinkFlags) & (kFlagHasTranslation | kFlagHasComment)) ==
+                    kFlagHasTranslation;
+         });
+         SetFieldUInt(db.Path(kLinkDbf), n, kLinkComment, LinkField(db, n, kLinkText));
+         return Expected{"M_Link_10.dbf", n, "FLAGS", "has no comment, but COMMENT names one"};
+     }},
+    {"TimestampNotADate",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 6, kLinkTimestamp, (24u << 9 | 13u << 5 | 1u) << 16);
+         return Expected{"M_Link_10.dbf", 6, "TIMESTAMP", "not a valid date and time"};
+     }},
+    {"MapperShorterThanTheLinkTable",
+     [](const DemoFolder& db) {
+         PatchU32(db.Path(kMapperDbf), kRecordCountAt, RecordCount(db.Path(kMapperDbf)) - 1);
+         return Expected{"M_Mapper_10.dbf", 0, "", "the Link table holds"};
+     }},
+    {"MapperKeyNotItsNumber",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kMapperDbf), 7, "RECORD NUM", 8);
+         return Expected{"M_Mapper_10.dbf", 7, "RECORD NUM", "the key is 8"};
+     }},
+    {"MapperLinkFromBeyondTheLinkTable",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kMapperDbf), 7, kMapperLinkFrom, 0);
+         return Expected{"M_Mapper_10.dbf", 7, "LINK FROM", "names Link record 0"};
+     }},
+    {"RussianIndexOtherThanTheLinks",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kRussianDbf), 2, "INDEX", 1);
+         return Expected{"M_Russian_10.dbf", 2, "INDEX", "the INDEX FROM of Link record 2"};
+     }},
+    {"RussianRecordNumberNotItsOwn",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kRussianDbf), 2, "RECORD NUM", 3);
+         return Expected{"M_Russian_10.dbf", 2, "RECORD NUM", "not the record's own number"};
+     }},
+    {"TableMissing",
+     [](const DemoFolder& db) {
+         std::filesystem::remove(db.Path("DB/V_Mapper_10.dbf"));
+         return Expected{"V_Mapper_10.dbf", 0, "", "is missing"};
+     }},
+    {"TableEmpty",
+     [](const DemoFolder& db) {
+         CutTo(db.Path("DB/U_English_10.dbf"), 0);
+         return Expected{"U_English_10.dbf", 0, "", "is empty"};
+     }},
+    {"TableShorterThanItsHeader",
+     [](const DemoFolder& db) {
+         CutTo(db.Path("DB/U_Russian_10.dbf"), 20);
+         return Expected{"U_Russian_10.dbf", 0, "", "shorter than its 32-byte header"};
+     }},
+    {"StoreShorterThanItsHeader",
+     [](const DemoFolder& db) {
+         CutTo(db.Path("DB/U_Link_10.dbv"), 5);
+         return Expected{"U_Link_10.dbv", 0, "", "shorter than its 8-byte header"};
+     }},
+};
+
+class DamagedDatabase : public testing::TestWithParam<DamageCase> {};
+
+TEST_P(DamagedDatabase, IsNamedWithItsFileRecordAndField) {
+    const DemoFolder db;
+    const Expected expected = GetParam().damage(db);
+    const IntegrityReport report = CheckDatabase(db.Root());
+    const bool named = std::any_of(report.problems.begin(), report.problems.end(), [&](auto& p) {
+        return p.file == expected.file && p.record == expected.record &&
+               p.field == expected.field && p.message.find(expected.words) != std::string::npos;
+    });
+    EXPECT_TRUE(named) << "expected " << expected.file << " / " << expected.record << " / "
+                       << expected.field << " / ..." << expected.words << "...\nreported:\n"
+                       << Describe(report.problems);
+    EXPECT_FALSE(report.IsSound());
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, DamagedDatabase, testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Integrity, TheDemoDatabaseIsSound) {
+    for (const uint32_t records : {0u, 3000u}) {
+        const DemoFolder db(records);
+        const IntegrityReport report = CheckDatabase(db.Root());
+        EXPECT_TRUE(report.IsSound()) << records << " records:\n" << Describe(report.problems);
+        EXPECT_FALSE(report.journal);
+        EXPECT_FALSE(report.interruptedCompact);
+    }
+}
+
+TEST(Integrity, EditsThatReleaseBlocksKeepTheDatabaseSound) {
+    const DemoFolder db(3000);
+    db.EditTexts(0, 3, 4);
+    db.EditTexts(1, 1, 2);
+    const IntegrityReport report = CheckDatabase(db.Root());
+    EXPECT_TRUE(report.IsSound()) << Describe(report.problems);
+}
+
+TEST(Integrity, ProblemsBeyondTheLimitAreCountedPerFile) {
+    const DemoFolder db;
+    const uint32_t count = RecordCount(db.Path(kLinkDbf));
+    for (uint32_t n = 1; n <= count; ++n) {
+        SetFieldUInt(db.Path(kLinkDbf), n, kLinkLinkTo, 0);
+    }
+    const IntegrityReport report = CheckDatabase(db.Root(), {5, {}});
+    EXPECT_EQ(report.problems.size(), 5u) << Describe(report.problems);
+    ASSERT_EQ(report.omitted.size(), 1u);
+    EXPECT_EQ(report.omitted[0].first, "M_Link_10.dbf");
+    EXPECT_EQ(report.omitted[0].second, count - 5);
+}
+
+TEST(Integrity, ProgressRunsFromNothingToAll) {
+    const DemoFolder db(20000);
+    std::vector<double> shares;
+    CheckDatabase(db.Root(), {0, [&](double share) { shares.push_back(share); }});
+    ASSERT_FALSE(shares.empty());
+    EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
+    EXPECT_GT(shares.back(), 0.9);
+    EXPECT_LE(shares.back(), 1.0);
+}
+
+TEST(Integrity, AJournalOrACompactLeftByACrashIsReportedNotUndone) {
+    const DemoFolder db;
+    const std::string folder = db.Path("DB");
+    db.LeaveInterruptedChange();
+    Save(CompactMarkerPath(folder), {'x'});
+
+    const IntegrityReport report = CheckDatabase(db.Root());
+    EXPECT_TRUE(report.journal);
+    EXPECT_TRUE(report.interruptedCompact);
+    EXPECT_TRUE(std::filesystem::exists(JournalPath(folder)));
+    EXPECT_TRUE(std::filesystem::exists(CompactMarkerPath(folder)));
+}
+
+TEST(Integrity, ATableHeldForWritingIsBusyNotDamaged) {
+    const DemoFolder db;
+    const int fd = ::open(db.Path(kLinkDbf).c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
+    const IntegrityReport report = CheckDatabase(db.Root());
+    ::close(fd);
+    EXPECT_EQ(report.busy.file, db.Path(kLinkDbf));
+    EXPECT_TRUE(report.problems.empty()) << Describe(report.problems);
+}
+
+TEST(Integrity, CheckingWritesNothing) {
+    const DemoFolder db;
+    SetFieldUInt(db.Path(kLinkDbf), 5, kLinkLinkTo, 0);
+    std::vector<std::vector<uint8_t>> before;
+    std::vector<std::filesystem::path> files;
+    for (const auto& entry : std::filesystem::directory_iterator(db.Path("DB"))) {
+        files.push_back(entry.path());
+        before.push_back(Bytes(entry.path()));
+    }
+    CheckDatabase(db.Root());
+    for (size_t i = 0; i < files.size(); ++i) {
+        EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(db.Path("DB")), {}),
+              static_cast<long>(files.size()));
+}
+
+}  // namespace

@@ -1,0 +1,415 @@
+// The norvexdb program, run as a separate process over demo databases: its commands, their
+// JSON, their exit statuses, the search's case folding and marks, damaged and foreign files,
+// the editor's lock, and the completion script it makes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "codepage/cp1251.h"
+#include "layout/change.h"
+#include "layout/db_layout.h"
+#include "session/instance_lock.h"
+#include "tests/support/demo_folder.h"
+#include "tests/twins/table_file.h"
+
+namespace {
+
+using nlohmann::json;
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::string Quoted(const std::string& argument) {
+    std::string quoted = "'";
+    for (const char c : argument) {
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    }
+    return quoted + "'";
+}
+
+// Runs norvexdb with the arguments, from the folder of the database given (or with --db).
+Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& folder = ".") {
+    static const TempDir output;
+    std::string command = "cd " + Quoted(folder) + " && " + Quoted(NORVEXDB_TOOL);
+    for (const std::string& argument : arguments) {
+        command += " " + Quoted(argument);
+    }
+    command += " >" + Quoted(output.File("out")) + " 2>" + Quoted(output.File("err"));
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(output.File("out")),
+            Contents(output.File("err"))};
+}
+
+std::map<std::string, std::string> FilesOf(const std::string& folder) {
+    std::map<std::string, std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        files[entry.path().filename().string()] = Contents(entry.path().string());
+    }
+    return files;
+}
+
+std::string Utf8(const std::string& cp1251) {
+    return cp1251::ToUtf8(cp1251);
+}
+
+// The editor's runtime folder is the test's own, so that its lock is the test's to take.
+class Norvex : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        static const TempDir runtime;
+        std::filesystem::permissions(runtime.Path(), std::filesystem::perms::owner_all);
+        ::setenv("XDG_RUNTIME_DIR", runtime.Path().c_str(), 1);
+    }
+};
+
+TEST_F(Norvex, EveryCommandWorksOnTheDemoDatabase) {
+    const DemoFolder db;
+    const auto files = FilesOf(db.Path("DB"));
+    for (const char* command : {"info", "check", "stats"}) {
+        const Outcome text = Norvexdb({command}, db.Root());
+        EXPECT_EQ(text.status, 0) << command << ": " << text.err;
+        EXPECT_FALSE(text.out.empty()) << command;
+        const Outcome json = Norvexdb({"--db", db.Root(), command, "--json"});
+        EXPECT_EQ(json.status, 0) << command << ": " << json.err;
+        EXPECT_TRUE(json::accept(json.out)) << command << ": " << json.out;
+    }
+    EXPECT_EQ(Norvexdb({"check"}, db.Root()).out, "DB: sound\n");
+    EXPECT_EQ(FilesOf(db.Path("DB")), files) << "a command that reads wrote";
+}
+
+TEST_F(Norvex, CheckJsonNamesEachProblem) {
+    const DemoFolder db;
+    table_file::SetFieldUInt(db.Path("DB/U_Link_10.dbf"), 12, layout::kLinkText, 13);
+    const Outcome run = Norvexdb({"check", "--json"}, db.Root());
+    EXPECT_EQ(run.status, 1);
+    const json report = json::parse(run.out);
+    ASSERT_EQ(report["problems"].size(), 1u) << run.out;
+    const json& problem = report["problems"][0];
+    EXPECT_EQ(problem["file"], "U_Link_10.dbf");
+    EXPECT_EQ(problem["record"], 12);
+    EXPECT_EQ(problem["field"], "TEXT");
+    EXPECT_NE(problem["message"].get<std::string>().find("offset 13"), std::string::npos);
+    EXPECT_EQ(report["journal"], false);
+
+    const Outcome text = Norvexdb({"check"}, db.Root());
+    EXPECT_EQ(text.status, 1);
+    EXPECT_EQ(text.out.rfind("U_Link_10.dbf: record 12: TEXT: offset 13 names no whole block", 0),
+              0u)
+        << text.out;
+}
+
+TEST_F(Norvex, CheckReportsAJournalWithoutUndoingIt) {
+    const DemoFolder db;
+    db.LeaveInterruptedChange();
+    const Outcome run = Norvexdb({"check", "--json"}, db.Root());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(json::parse(run.out)["journal"], true);
+    EXPECT_TRUE(std::filesystem::exists(layout::JournalPath(db.Path("DB"))));
+}
+
+TEST_F(Norvex, StatsJsonCountsEverySet) {
+    const DemoFolder db(2000);
+    db.EditTexts(1, 4, 2);
+    const Outcome run = Norvexdb({"stats", "--json"}, db.Root());
+    ASSERT_EQ(run.status, 0) << run.err;
+    const json sets = json::parse(run.out)["sets"];
+    for (const char* set : {"M", "U", "V"}) {
+        const json& s = sets.at(set);
+        EXPECT_EQ(s["records"], 2000);
+        for (const char* key : {"translated", "checked", "bookmarked", "without_translation",
+                                "with_comment", "twin_groups", "released_bytes", "store_bytes"}) {
+            EXPECT_TRUE(s.at(key).is_number_unsigned()) << set << " " << key;
+        }
+        EXPECT_TRUE(s["oldest"].is_string() && s["newest"].is_string()) << s;
+        EXPECT_LE(s["oldest"].get<std::string>(), s["newest"].get<std::string>());
+    }
+    EXPECT_GT(sets["U"]["released_bytes"].get<uint64_t>(), 0u);
+    EXPECT_EQ(sets["M"]["released_bytes"], 0);
+    EXPECT_EQ(sets["U"]["store_bytes"], std::filesystem::file_size(db.Path("DB/U_Link_10.dbv")));
+
+    const Outcome one = Norvexdb({"stats", "--json", "--set", "v"}, db.Root());
+    EXPECT_EQ(json::parse(one.out)["sets"].size(), 1u);
+}
+
+// The built-in texts of set U hold "Save" and its translation "Сохранить", among others.
+constexpr int kSetU = 1;
+
+// The records of set U whose field shows a text containing what (in code page 1251).
+std::set<uint32_t> RecordsShowing(const DemoFolder& db, const std::string& field,
+                                  const std::string& what) {
+    std::set<uint32_t> records;
+    const auto views = db.ShownRecords(kSetU);
+    for (uint32_t n = 1; n <= views.size(); ++n) {
+        const layout::LinkRecordView& v = views[n - 1];
+        const std::string& text = field == "source"        ? v.english
+                                  : field == "translation" ? v.russian
+                                                           : v.comment;
+        if (text.find(what) != std::string::npos) {
+            records.insert(n);
+        }
+    }
+    return records;
+}
+
+std::set<uint32_t> RecordsFound(const Outcome& run, const std::string& set,
+                                const std::string& field) {
+    std::set<uint32_t> records;
+    const json found = json::parse(run.out);
+    for (const json& match : found["matches"]) {
+        if (match["set"] == set && match["field"] == field) {
+            records.insert(match["record"].get<uint32_t>());
+        }
+    }
+    return records;
+}
+
+TEST_F(Norvex, FindIgnoresTheCaseOfLatinAndCyrillicLetters) {
+    const DemoFolder db;
+    const std::set<uint32_t> expected =
+        RecordsShowing(db, "translation", cp1251::FromUtf8Literal("Сохранить"));
+    ASSERT_FALSE(expected.empty());
+    for (const char* text : {"сохранить", "СОХРАНИТЬ", "сОхРаНиТь"}) {
+        const Outcome run = Norvexdb({"find", text, "--json", "--set", "U"}, db.Root());
+        ASSERT_EQ(run.status, 0) << text << ": " << run.err;
+        EXPECT_EQ(RecordsFound(run, "U", "translation"), expected) << text;
+    }
+    const std::set<uint32_t> sources = RecordsShowing(db, "source", "Save");
+    ASSERT_FALSE(sources.empty());
+    const Outcome latin =
+        Norvexdb({"find", "SAVE", "--in", "source", "--set", "U", "--json"}, db.Root());
+    EXPECT_EQ(RecordsFound(latin, "U", "source"), sources);
+    EXPECT_TRUE(RecordsFound(latin, "U", "translation").empty()) << "--in source only";
+}
+
+TEST_F(Norvex, FindTakesARegularExpression) {
+    const DemoFolder db;
+    std::set<uint32_t> expected;
+    const auto views = db.ShownRecords(kSetU);
+    for (uint32_t n = 1; n <= views.size(); ++n) {
+        if (Utf8(views[n - 1].russian).rfind("Сохранить", 0) == 0) {
+            expected.insert(n);
+        }
+    }
+    const Outcome run = Norvexdb(
+        {"find", "--regex", "^сохранить( как)?", "--in", "translation", "--set", "U", "--json"},
+        db.Root());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(RecordsFound(run, "U", "translation"), expected);
+
+    const Outcome bad = Norvexdb({"find", "--regex", "(unclosed"}, db.Root());
+    EXPECT_EQ(bad.status, 2);
+    EXPECT_NE(bad.err.find("regular expression"), std::string::npos) << bad.err;
+}
+
+TEST_F(Norvex, FindMarksTheMatchOnlyWhenAsked) {
+    const DemoFolder db;
+    const Outcome marked = Norvexdb(
+        {"find", "сохранить", "--set", "U", "--in", "translation", "--color", "always"}, db.Root());
+    ASSERT_EQ(marked.status, 0) << marked.out << marked.err;
+    EXPECT_NE(marked.out.find("\033[1;31mСохранить\033[0m"), std::string::npos) << marked.out;
+    EXPECT_EQ(marked.out.rfind("U ", 0), 0u) << "each line begins with the set";
+    const Outcome plain = Norvexdb({"find", "сохранить", "--set", "U"}, db.Root());
+    EXPECT_EQ(plain.out.find('\033'), std::string::npos) << "no marks when not a terminal";
+    EXPECT_NE(plain.out.find(" translation: Сохранить"), std::string::npos) << plain.out;
+}
+
+TEST_F(Norvex, FindNothingIsStatusOne) {
+    const DemoFolder db;
+    const Outcome run = Norvexdb({"find", "no such text anywhere", "--json"}, db.Root());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(json::parse(run.out)["matches"].size(), 0u);
+}
+
+TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
+    const DemoFolder db;
+    const TempDir empty;
+    const struct {
+        std::vector<std::string> arguments;
+        std::string folder;
+        std::string named;  // what the one line names
+    } cases[] = {
+        {{"check"}, empty.Path().string(), "DB: no database folder"},
+        {{"--db", "/nonexistent/folder", "stats"}, ".", "/nonexistent/folder/DB"},
+        {{"frobnicate"}, db.Root(), "frobnicate"},
+        {{}, db.Root(), "a command is required"},
+        {{"find"}, db.Root(), "TEXT"},
+        {{"find", "x", "--set", "X"}, db.Root(), "--set"},
+        {{"find", "x", "--in", "everything"}, db.Root(), "--in"},
+        {{"check", "--max-problems", "many"}, db.Root(), "--max-problems"},
+        {{"find", "日本"}, db.Root(), "code page 1251"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = Norvexdb(c.arguments, c.folder);
+        const std::string what = c.arguments.empty() ? "(none)" : c.arguments[0];
+        EXPECT_EQ(run.status, 2) << what << ": " << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
+        EXPECT_NE(run.err.find(c.named), std::string::npos) << what << ": " << run.err;
+    }
+}
+
+TEST_F(Norvex, EveryCommandHasHelpAndTheProgramAVersion) {
+    for (const char* command : {"info", "check", "stats", "find", "compact", "completion"}) {
+        const Outcome run = Norvexdb({command, "--help"});
+        EXPECT_EQ(run.status, 0) << command;
+        EXPECT_NE(run.out.find(command), std::string::npos) << command;
+    }
+    const Outcome all = Norvexdb({"--help-all"});
+    EXPECT_NE(all.out.find("--dry-run"), std::string::npos);
+    EXPECT_EQ(Norvexdb({"--version"}).status, 0);
+}
+
+// Every file of the shared dBase corpus (real files of other programs), put in the place of one
+// table of a sound database at a time, and truncated or emptied: no command may crash or write,
+// check must find a problem.
+TEST_F(Norvex, DamagedAndForeignFilesGiveProblemsNeverAFault) {
+    std::vector<std::filesystem::path> foreign;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(NORVEX_DBF_CORPUS)) {
+        if (entry.is_regular_file()) {
+            foreign.push_back(entry.path());
+        }
+    }
+    ASSERT_FALSE(foreign.empty());
+    const DemoFolder db;
+    const std::string link = db.Path("DB/M_Link_10.dbf");
+    const std::string mapper = db.Path("DB/V_Mapper_10.dbf");
+    const std::string sound = Contents(link);
+    const std::string soundMapper = Contents(mapper);
+    std::vector<std::pair<std::string, std::string>> damaged;  // the file, its bytes
+    // Each foreign file in the place of a Link table or, every other one, of a Mapper table.
+    for (size_t i = 0; i < foreign.size(); ++i) {
+        damaged.emplace_back(i % 2 == 0 ? link : mapper, Contents(foreign[i].string()));
+    }
+    for (const size_t size : {0ul, 1ul, 31ul, 33ul, 200ul, sound.size() - 7}) {
+        damaged.emplace_back(link, sound.substr(0, size));
+    }
+    for (const auto& [file, bytes] : damaged) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
+        const auto files = FilesOf(db.Path("DB"));
+        const std::string what = file + " of " + std::to_string(bytes.size()) + " bytes";
+        const Outcome check = Norvexdb({"check", "--json"}, db.Root());
+        EXPECT_EQ(check.status, 1) << what << ": " << check.err;
+        EXPECT_TRUE(json::accept(check.out)) << what;
+        for (const std::vector<std::string>& command :
+             std::vector<std::vector<std::string>>{{"info"}, {"stats"}, {"find", "a"}}) {
+            const Outcome run = Norvexdb(command, db.Root());
+            EXPECT_TRUE(run.status >= 0 && run.status <= 2) << what << " " << command[0];
+            EXPECT_EQ(run.err.find("Sanitizer"), std::string::npos) << what << ": " << run.err;
+        }
+        EXPECT_EQ(FilesOf(db.Path("DB")), files) << what << ": a command that reads wrote";
+        std::ofstream(link, std::ios::binary | std::ios::trunc) << sound;
+        std::ofstream(mapper, std::ios::binary | std::ios::trunc) << soundMapper;
+    }
+}
+
+TEST_F(Norvex, CompactFreesTheReleasedBlocksAndKeepsEveryText) {
+    const DemoFolder db(2000);
+    db.EditTexts(0, 3, 3);
+    const auto before = db.ShownRecords(0);
+    const uint64_t size = std::filesystem::file_size(db.Path("DB/M_Link_10.dbv"));
+
+    const Outcome dry = Norvexdb({"compact", "--dry-run", "--json"}, db.Root());
+    ASSERT_EQ(dry.status, 0) << dry.err;
+    const json planned = json::parse(dry.out);
+    EXPECT_EQ(planned["dry_run"], true);
+    const uint64_t freed = planned["sets"]["M"]["freed_bytes"];
+    EXPECT_GT(freed, 0u);
+    EXPECT_EQ(planned["sets"]["U"]["freed_bytes"], 0);
+    EXPECT_EQ(std::filesystem::file_size(db.Path("DB/M_Link_10.dbv")), size);
+
+    const Outcome run = Norvexdb({"compact"}, db.Root());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("set M: "), std::string::npos) << run.out;
+    EXPECT_EQ(std::filesystem::file_size(db.Path("DB/M_Link_10.dbv")), size - freed);
+    EXPECT_TRUE(std::filesystem::exists(db.Path("DB/M_Link_10.dbv.bak")));
+    const auto after = db.ShownRecords(0);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].russian, before[i].russian) << i + 1;
+        EXPECT_EQ(after[i].comment, before[i].comment) << i + 1;
+    }
+    EXPECT_EQ(Norvexdb({"check"}, db.Root()).status, 0);
+}
+
+TEST_F(Norvex, CompactRefusesWhileTheEditorRuns) {
+    const DemoFolder db;
+    db.EditTexts(0, 2, 2);
+    const auto files = FilesOf(db.Path("DB"));
+    session::InstanceLock editor;
+    ASSERT_EQ(editor.Acquire(session::kEditorInstance), session::InstanceLock::State::held);
+    const Outcome run = Norvexdb({"compact"}, db.Root());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
+    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+}
+
+TEST_F(Norvex, CompactRefusesADamagedSetAndListsItsProblems) {
+    const DemoFolder db;
+    db.EditTexts(0, 2, 2);
+    table_file::SetFieldUInt(db.Path("DB/M_Link_10.dbf"), 2, layout::kLinkLinkTo, 0);
+    const auto files = FilesOf(db.Path("DB"));
+    const Outcome run = Norvexdb({"compact"}, db.Root());
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.out.find("M_Link_10.dbf: record 2: LINK TO"), std::string::npos) << run.out;
+    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+}
+
+TEST_F(Norvex, CompactUndoesAnInterruptedChangeFirst) {
+    const DemoFolder db;
+    db.LeaveInterruptedChange();
+    const Outcome run = Norvexdb({"compact"}, db.Root());
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.err.find("undid a change that a crash had interrupted"), std::string::npos)
+        << run.err;
+    EXPECT_FALSE(std::filesystem::exists(layout::JournalPath(db.Path("DB"))));
+}
+
+// What bash completes for the words typed so far, with the script norvexdb makes.
+std::string Completions(const std::string& typed) {
+    const TempDir dir;
+    std::ofstream(dir.File("norvexdb.bash")) << Norvexdb({"completion"}).out;
+    std::ofstream(dir.File("complete.sh")) << "source " << Quoted(dir.File("norvexdb.bash")) << "\n"
+                                           << "COMP_WORDS=(" << typed << ")\n"
+                                           << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
+                                           << "_norvexdb\n"
+                                           << "echo \"${COMPREPLY[*]}\"\n";
+    std::system(
+        ("bash " + Quoted(dir.File("complete.sh")) + " >" + Quoted(dir.File("out"))).c_str());
+    std::string words = Contents(dir.File("out"));
+    return words.substr(0, words.find('\n'));
+}
+
+TEST_F(Norvex, TheCompletionScriptKnowsTheCommandsAndTheirOptions) {
+    EXPECT_EQ(Completions("norvexdb c"), "check compact completion");
+    EXPECT_EQ(Completions("norvexdb find --s"), "--set");
+    EXPECT_EQ(Completions("norvexdb find --set ''"), "M U V");
+    EXPECT_EQ(Completions("norvexdb --db /tmp st"), "stats");
+    EXPECT_EQ(Completions("norvexdb compact --d"), "--dry-run --db");
+}
+
+TEST_F(Norvex, TheManualPageDescribesEveryCommand) {
+    const std::string page = Contents(NORVEXDB_MAN_PAGE);
+    for (const char* command : {"info", "check", "stats", "find", "compact", "\\-\\-dry\\-run"}) {
+        EXPECT_NE(page.find(command), std::string::npos) << command;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,114 @@
+// norvexdb compact: the Link stores rewritten without their released blocks (layout/compact.h).
+#include <cstdio>
+#include <cstring>
+
+#include "layout/compact.h"
+#include "layout/database_files.h"
+#include "tools/norvexdb/command.h"
+#include "tools/norvexdb/output.h"
+#include "tools/norvexdb/problems.h"
+#include "tools/norvexdb/set_choice.h"
+#include "tools/norvexdb/writing.h"
+
+namespace {
+
+struct CompactCommandOptions {
+    std::vector<std::string> sets;
+    bool dryRun = false;
+    bool noBackup = false;
+    bool json = false;
+};
+
+void PrintCompactions(const layout::CompactReport& report, const CompactCommandOptions& options) {
+    for (const layout::SetCompaction& set : report.sets) {
+        const uint64_t freed = set.bytesBefore - set.bytesAfter;
+        std::printf("set %c: %s: ", layout::SetLetter(set.set), set.store.c_str());
+        if (freed == 0) {
+            std::printf("nothing to free (%llu bytes)\n",
+                        static_cast<unsigned long long>(set.bytesBefore));
+            continue;
+        }
+        std::printf("%s %llu of %llu bytes, %u texts kept%s\n",
+                    options.dryRun ? "would free" : "freed", static_cast<unsigned long long>(freed),
+                    static_cast<unsigned long long>(set.bytesBefore), set.blocks,
+                    set.rewritten && !options.noBackup ? "; the old files are kept as .bak" : "");
+    }
+}
+
+nlohmann::json CompactionsJson(const layout::CompactReport& report, bool dryRun) {
+    nlohmann::json sets = nlohmann::json::object();
+    for (const layout::SetCompaction& set : report.sets) {
+        sets[std::string(1, layout::SetLetter(set.set))] = {
+            {"store", set.store},
+            {"bytes_before", set.bytesBefore},
+            {"bytes_after", set.bytesAfter},
+            {"freed_bytes", set.bytesBefore - set.bytesAfter},
+            {"texts", set.blocks},
+            {"rewritten", set.rewritten}};
+    }
+    return {{"dry_run", dryRun}, {"sets", sets}};
+}
+
+int RunCompact(const Program& program, const CompactCommandOptions& options) {
+    if (const int status = RequireDatabaseFolder(program.root)) {
+        return status;
+    }
+    WriteAccess access;
+    if (!options.dryRun) {
+        if (const int status = access.Acquire(program.root)) {
+            return status;
+        }
+    }
+    layout::CompactReport report;
+    {
+        Progress progress(options.dryRun ? "measuring" : "compacting");
+        report = layout::Compact(program.root, ChosenSets(options.sets),
+                                 {options.dryRun, !options.noBackup, progress.Callback()});
+    }
+    if (report.problems.busy) {
+        return Fail(report.problems.busy);
+    }
+    if (!report.problems.IsSound()) {
+        if (options.json) {
+            PrintJson({{"problems", ProblemsJson(report.problems)}});
+        } else {
+            PrintProblems(report.problems);
+        }
+        Note("nothing was changed: compact works only on sound table sets (see norvexdb check)");
+        return kExitProblems;
+    }
+    if (report.error) {
+        return Fail(report.error.file,
+                    std::string(std::strerror(report.error.error)) +
+                        (report.error.undoPending
+                             ? " (the new files stand; the editor or norvexdb puts them in place "
+                               "when it next starts)"
+                             : " (nothing was changed)"));
+    }
+    if (options.json) {
+        PrintJson(CompactionsJson(report, options.dryRun));
+    } else {
+        PrintCompactions(report, options);
+    }
+    return kExitOk;
+}
+
+}  // namespace
+
+void AddCompactCommand(CLI::App& app, Program& program) {
+    auto options = std::make_shared<CompactCommandOptions>();
+    CLI::App* command = app.add_subcommand(
+        "compact",
+        "Rewrite each Link text store without its released blocks and point every record at "
+        "the new offsets, so that the store shrinks to the texts in use; every text the editor "
+        "shows stays byte for byte the same. Refuses while the editor runs and on a set that "
+        "check finds damaged. The new files are written beside the old ones, made durable and "
+        "checked before they replace them; a crash at any moment leaves the old or the new "
+        "files whole. The old files are kept as NAME.bak.");
+    AddSetOption(*command, options->sets, "Compact only this set (M, U or V; repeatable)");
+    command->add_flag("--dry-run", options->dryRun,
+                      "Only say how many bytes would be freed; change nothing");
+    command->add_flag("--no-backup", options->noBackup, "Do not keep the old files as NAME.bak");
+    AddJsonFlag(*command, options->json);
+    command->callback([&program, options] { program.status = RunCompact(program, *options); });
+}
