@@ -15,7 +15,7 @@
 #include "layout/compact.h"
 #include "layout/db_layout.h"
 #include "tests/support/demo_folder.h"
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 #include "tools/dbfwrite/dbf_writer.h"
 
 namespace {

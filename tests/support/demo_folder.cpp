@@ -65,12 +65,14 @@ void DemoFolder::EditTexts(int set, uint32_t step, int rounds, uint32_t first) c
         const layout::WriteError error = change.Commit();
         Require(!error, "cannot store the texts: " + error.Describe());
     }
+    layout::RemoveIdleJournal(layout::FolderOf(link.GetPath()));
 }
 
 void DemoFolder::LeaveInterruptedChange() const {
-    // The journal's layout (layout/change.cpp): its name, version 1, no file, then the CRC-32
-    // of the bytes before it.
-    std::vector<uint8_t> journal = {'N', 'X', 'J', 'O', 'U', 'R', 'N', 'L', 1, 0, 0, 0, 0, 0, 0, 0};
+    // The journal's layout (docs/journal.md): its magic, version 1, its length (24 bytes), no
+    // file, then the CRC-32 of the bytes before it.
+    std::vector<uint8_t> journal = {'N', 'X', 'J', 'O', 'U', 'R', 'N', 'L', 1, 0,
+                                    0,   0,   24,  0,   0,   0,   0,   0,   0, 0};
     const uint32_t crc = static_cast<uint32_t>(::crc32(0L, journal.data(), journal.size()));
     for (int i = 0; i < 4; ++i) {
         journal.push_back(static_cast<uint8_t>(crc >> (8 * i)));

@@ -19,7 +19,7 @@
 #include "layout/db_layout.h"
 #include "session/instance_lock.h"
 #include "tests/support/demo_folder.h"
-#include "tests/twins/table_file.h"
+#include "tests/support/table_file.h"
 
 namespace {
 

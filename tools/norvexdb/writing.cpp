@@ -36,5 +36,12 @@ int WriteAccess::Acquire(const std::string& root) {
     if (undone) {
         Note(folder + ": undid a change that a crash had interrupted");
     }
+    m_strFolder = folder;
     return kExitOk;
+}
+
+WriteAccess::~WriteAccess() {
+    if (!m_strFolder.empty()) {
+        layout::RemoveIdleJournal(m_strFolder);
+    }
 }
