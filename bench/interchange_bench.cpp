@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
         const Format format = *FormatByName(argv[2]);
         if (step == "export") {
             std::ofstream out(argv[3], std::ios::binary);
-            const ExportResult result = RunExport({".", 0, format}, out);
+            ExportOptions options;
+            options.format = format;
+            const ExportResult result = RunExport(options, out);
             amount = result.units;
             error = result.error;
         } else if (step == "edited") {

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
+#include "layout/database_files.h"
 #include "layout/db_layout.h"
 #include "layout/link_record.h"
 #include "qa/qa_run.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     int runs = 3;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--set") == 0 && i + 1 < argc) {
-            set = qa::SetNumber(argv[++i][0]);
+            set = layout::SetIndex(argv[++i][0]);
         } else if (std::strcmp(argv[i], "--runs") == 0 && i + 1 < argc) {
             runs = std::atoi(argv[++i]);
         } else {

@@ -5,7 +5,8 @@
 //   RunExport            every Link record of a set as a unit (unit_io.h), in record order
 //   RunDictionaryExport  every dictionary record as a term (terms.h)
 //   RunImport            units of a file into a set's translations, through the window's own
-//                        save path (layout/link_writes.h), in all-or-nothing changes
+//                        save path (layout/link_writes.h), in all-or-nothing changes; the
+//                        caller keeps the editor away meanwhile (its single-instance lock)
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,6 @@
 
 namespace interchange {
 
-// The table set by its letter: "M", "U" or "V" (either case) gives 0, 1 or 2.
-std::optional<int> SetByName(std::string_view name);
-
 // Which records an export takes: all, those that show a translation, those that show none,
 // those that are bookmarked.
 enum class RecordFilter { All, Translated, Untranslated, Bookmarked };
@@ -33,6 +31,8 @@ struct ExportOptions {
     Format format = Format::Xliff12;
     RecordFilter filter = RecordFilter::All;
     bool byteOrderMark = false;  // CSV and TSV
+    // Called now and then with the share of the set's records done, from 0 to 1.
+    std::function<void(double)> progress;
 };
 
 struct ExportResult {
@@ -59,9 +59,6 @@ struct ImportOptions {
     bool overwrite = false;           // replace translations that are not empty
     bool dryRun = false;              // decide and report everything, write nothing
     bool markTranslated = false;      // tick "translated" on every record that gets a translation
-    // Refuse to write while the editor holds the database (the editor's single-instance lock).
-    // Tests that hold the lock themselves turn it off.
-    bool checkEditorLock = true;
 };
 
 // A record that gets (or, in a dry run, would get) a new translation. Texts in UTF-8.

@@ -1,8 +1,6 @@
 // Exporting: a walk over the set's Link records in record order, each read as the window
 // shows it (layout::ReadLinkRecord) and written as a unit at once, so the memory an export
 // takes does not grow with the set.
-#include <cctype>
-
 #include "codepage/cp1251.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
@@ -12,6 +10,9 @@
 namespace interchange {
 
 namespace {
+
+// How many records an export reads between two progress reports.
+constexpr uint32_t kProgressStep = 16384;
 
 bool Passes(RecordFilter filter, const layout::LinkRecordView& view) {
     switch (filter) {
@@ -44,19 +45,6 @@ Unit UnitOf(CDbfTable& link, uint32_t n, const layout::LinkRecordView& view) {
 
 }  // namespace
 
-std::optional<int> SetByName(std::string_view name) {
-    if (name.size() != 1) {
-        return std::nullopt;
-    }
-    const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(name[0])));
-    for (int set = 0; set < layout::kTableSetCount; ++set) {
-        if (layout::kTableSets[set].comboItem[0] == letter) {
-            return set;
-        }
-    }
-    return std::nullopt;
-}
-
 ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     ExportResult result;
     SetTables tables;
@@ -71,6 +59,9 @@ ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     const uint32_t count = link.GetRecordCount();
     layout::LinkRecordView view;
     for (uint32_t n = 1; n <= count; ++n) {
+        if (options.progress && n % kProgressStep == 0) {
+            options.progress(static_cast<double>(n) / count);
+        }
         if (!layout::ReadLinkRecord(&tables.English(), &link, n, view) ||
             !Passes(options.filter, view)) {
             continue;

@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "codepage/cp1251.h"
-#include "interchange/editor_lock.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
 #include "layout/change.h"
@@ -280,29 +279,10 @@ std::string CheckFile(const ImportOptions& options) {
     return reader->Error();
 }
 
-std::string LockError(EditorLock& lock) {
-    switch (lock.Take()) {
-        case EditorLock::State::Held:
-        case EditorLock::State::NoRuntimeFolder:
-            return {};
-        case EditorLock::State::HeldByEditor:
-            return "the editor has the database open (" + EditorLock::LockPath() +
-                   " is locked); close it and import again";
-    }
-    return {};
-}
-
 }  // namespace
 
 ImportResult RunImport(const ImportOptions& options, const ImportEvents& events) {
     ImportResult result;
-    EditorLock lock;
-    if (!options.dryRun && options.checkEditorLock) {
-        result.error = LockError(lock);
-        if (!result.error.empty()) {
-            return result;
-        }
-    }
     SetTables tables;
     if (!tables.Open(options.root, options.set, result.error)) {
         return result;

@@ -4,6 +4,7 @@
 #include <memory>
 #include <optional>
 
+#include "layout/database_files.h"
 #include "layout/db_layout.h"
 #include "qa/database_reader.h"
 #include "qa/report_writers.h"
@@ -13,7 +14,6 @@
 namespace qa {
 namespace {
 
-constexpr char kSetLetters[layout::kTableSetCount] = {'M', 'U', 'V'};
 constexpr size_t kMissedTermsListed = 20;
 constexpr int kExitClean = 0;
 constexpr int kExitFindings = 1;
@@ -63,15 +63,6 @@ std::unique_ptr<ReportWriter> MakeWriter(const QaOptions& options, std::ostream&
 
 }  // namespace
 
-int SetNumber(char letter) {
-    for (int set = 0; set < layout::kTableSetCount; ++set) {
-        if (letter == kSetLetters[set] || letter == kSetLetters[set] + ('a' - 'A')) {
-            return set;
-        }
-    }
-    return -1;
-}
-
 int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
     for (const int set : options.sets) {
         if (set < 0 || set >= layout::kTableSetCount) {
@@ -91,7 +82,7 @@ int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
             err << "qa: " << error << '\n';
             return kExitFailure;
         } else {
-            summary.notes.push_back(std::string("set ") + kSetLetters[set] +
+            summary.notes.push_back(std::string("set ") + layout::SetLetter(set) +
                                     " not checked: " + error);
         }
     }
@@ -120,10 +111,10 @@ int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
     const CheckOptions checkOptions{options.checks, options.bookmarks};
     for (auto& [set, reader] : readers) {
         if (options.checks.Has(Check::twins) && !reader->HasIndexFrom()) {
-            summary.notes.push_back(std::string("set ") + kSetLetters[set] +
+            summary.notes.push_back(std::string("set ") + layout::SetLetter(set) +
                                     ": no \"INDEX FROM\", twins not checked");
         }
-        summary.sets.push_back(CheckTableSet(*reader, kSetLetters[set], checkOptions,
+        summary.sets.push_back(CheckTableSet(*reader, layout::SetLetter(set), checkOptions,
                                              terminology ? &*terminology->check : nullptr,
                                              *writer));
     }

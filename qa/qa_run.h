@@ -29,9 +29,6 @@ struct QaOptions {
     std::string htmlPath;  // the file the HTML report is written to
 };
 
-// The set number of a set letter ('M', 'U', 'V', either case), or -1.
-int SetNumber(char letter);
-
 // Runs the checks; the text and JSON reports go to out, the HTML report to its file (and, with
 // summary, the text summary to out).
 int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err);

@@ -1,17 +1,12 @@
 // Export and import over a small database written in code: what goes out, what comes back in,
 // and that the files change exactly where they should.
 #include <gtest/gtest.h>
-#include <sys/file.h>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
-#include "interchange/editor_lock.h"
 #include "interchange/exchange.h"
 #include "tests/support/test_database.h"
 
@@ -61,7 +56,6 @@ struct Imported {
 Imported Import(Format format, const std::string& file, ImportOptions options = {}) {
     options.format = format;
     options.path = PathFor(format);
-    options.checkEditorLock = false;
     WriteText(options.path, file);
     Imported imported;
     ImportEvents events;
@@ -306,42 +300,6 @@ TEST_F(ExchangeTest, AMissingSetIsAnError) {
     options.set = 1;
     std::ostringstream out;
     EXPECT_NE(RunExport(options, out).error.find("U_English_10"), std::string::npos);
-}
-
-// While another process holds the editor's lock, an import refuses and writes nothing; a dry
-// run still reports.
-TEST_F(ExchangeTest, RefusesWhileTheEditorHoldsTheDatabase) {
-    const std::string lockPath = EditorLock::LockPath();
-    ASSERT_FALSE(lockPath.empty());
-    const pid_t child = fork();
-    if (child == 0) {
-        const int fd = ::open(lockPath.c_str(), O_RDWR | O_CREAT, 0600);
-        ::flock(fd, LOCK_EX);
-        ::pause();
-        _exit(0);
-    }
-    // Wait for the child to take the lock.
-    for (int i = 0; i < 500; ++i) {
-        EditorLock probe;
-        if (probe.Take() == EditorLock::State::HeldByEditor) {
-            break;
-        }
-        ::usleep(10000);
-    }
-    const auto before = DatabaseFiles();
-    WriteText("units.csv", "id,source,target\n4,Close,Закрыть\n");
-    ImportOptions options;
-    options.format = Format::Csv;
-    options.path = "units.csv";
-    const ImportResult refused = RunImport(options);
-    options.dryRun = true;
-    const ImportResult dryRun = RunImport(options);
-    ::kill(child, SIGKILL);
-    ::waitpid(child, nullptr, 0);
-    EXPECT_NE(refused.error.find("the editor has the database open"), std::string::npos);
-    EXPECT_EQ(dryRun.error, "");
-    EXPECT_EQ(dryRun.counts.filled, 1u);
-    EXPECT_EQ(DatabaseFiles(), before);
 }
 
 TEST(DictionaryExport, TbxAndTables) {

@@ -211,7 +211,6 @@ TEST(TranslateToolkitFiles, ImportIntoOurDatabase) {
         ImportOptions options;
         options.format = c.format;
         options.path = std::string(NORVEX_INTERCHANGE_DATA) + "/" + c.file;
-        options.checkEditorLock = false;
         const ImportResult result = RunImport(options);
         ASSERT_EQ(result.error, "");
         EXPECT_EQ(result.counts.filled, 2u);

@@ -299,8 +299,6 @@ TEST(CheckSelection, ParsesCommaSeparatedNames) {
     EXPECT_FALSE(qa::CheckSelection::Parse("state,spelling", unknown));
     EXPECT_EQ(unknown, "spelling");
     EXPECT_FALSE(qa::CheckSelection::Parse(",", unknown));
-    EXPECT_EQ(qa::SetNumber('v'), 2);
-    EXPECT_EQ(qa::SetNumber('X'), -1);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -256,6 +258,9 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         {{"find", "x", "--in", "everything"}, db.Root(), "--in"},
         {{"check", "--max-problems", "many"}, db.Root(), "--max-problems"},
         {{"find", "日本"}, db.Root(), "code page 1251"},
+        {{"export", "--set", "M"}, db.Root(), "--format"},
+        {{"import", "--set", "M", "missing.po"}, db.Root(), "missing.po"},
+        {{"import", "--set", "M", "DB"}, db.Root(), "DB"},
     };
     for (const auto& c : cases) {
         const Outcome run = Norvexdb(c.arguments, c.folder);
@@ -267,7 +272,8 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
 }
 
 TEST_F(Norvex, EveryCommandHasHelpAndTheProgramAVersion) {
-    for (const char* command : {"info", "check", "stats", "find", "compact", "completion"}) {
+    for (const char* command : {"info", "check", "stats", "find", "compact", "export",
+                                "export-dictionary", "import", "qa", "completion"}) {
         const Outcome run = Norvexdb({command, "--help"});
         EXPECT_EQ(run.status, 0) << command;
         EXPECT_NE(run.out.find(command), std::string::npos) << command;
@@ -382,6 +388,126 @@ TEST_F(Norvex, CompactUndoesAnInterruptedChangeFirst) {
     EXPECT_FALSE(std::filesystem::exists(layout::JournalPath(db.Path("DB"))));
 }
 
+// The first Link record of set M that shows no translation.
+uint32_t FirstUntranslated(const DemoFolder& db) {
+    const auto records = db.ShownRecords(0);
+    const auto untranslated = std::find_if(records.begin(), records.end(),
+                                           [](const auto& r) { return r.russian.empty(); });
+    if (untranslated == records.end()) {
+        throw std::runtime_error("the demo set M translates every record");
+    }
+    return static_cast<uint32_t>(untranslated - records.begin()) + 1;
+}
+
+// Export to a file, edit one unit there as another tool would, and import it back: the dry run
+// shows exactly that change and writes nothing, the import stores exactly that record.
+TEST_F(Norvex, ExportEditAndImportChangeExactlyTheEditedRecord) {
+    const DemoFolder db;
+    const std::string file = db.Path("m.csv");
+    const Outcome exported =
+        Norvexdb({"export", "--set", "m", "--format", "csv", "-o", file}, db.Root());
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    EXPECT_FALSE(std::filesystem::exists(file + ".part"));
+    std::string units = Contents(file);
+    EXPECT_EQ(units.rfind("id,translated,checked,bookmarked,source,target,comment\r\n", 0), 0u);
+
+    const auto before = db.ShownRecords(0);
+    const uint32_t edited = FirstUntranslated(db);
+    // A unit without its source finds its record by the id alone.
+    std::ofstream(db.Path("edit.csv")) << "id,source,target\r\n"
+                                        << edited << ",,Новый перевод\r\n";
+    const auto files = FilesOf(db.Path("DB"));
+    const Outcome dry = Norvexdb({"import", "--set", "M", "--dry-run", "edit.csv"}, db.Root());
+    EXPECT_EQ(dry.status, 0) << dry.err;
+    EXPECT_EQ(dry.out, "record " + std::to_string(edited) +
+                           ": \"\" -> \"Новый перевод\"\nwould change: units 1, matched 1, "
+                           "unmatched 0, filled 1, replaced 0, skipped 0, refused 0\n");
+    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+
+    const Outcome run = Norvexdb({"import", "--set", "M", "--json", "edit.csv"}, db.Root());
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(json::parse(run.out)["counts"]["filled"], 1);
+    const auto after = db.ShownRecords(0);
+    for (size_t i = 0; i < after.size(); ++i) {
+        const std::string expected =
+            i + 1 == edited ? *cp1251::FromUtf8("Новый перевод") : before[i].russian;
+        EXPECT_EQ(after[i].russian, expected) << i + 1;
+    }
+    EXPECT_EQ(Norvexdb({"check"}, db.Root()).status, 0);
+}
+
+TEST_F(Norvex, ImportRefusesWhileTheEditorRunsAndReportsWhatCodePage1251CannotHold) {
+    const DemoFolder db;
+    std::ofstream(db.Path("units.csv")) << "id,source,target\r\n2,x,Перевод 中文\r\n";
+    const auto files = FilesOf(db.Path("DB"));
+    {
+        session::InstanceLock editor;
+        ASSERT_EQ(editor.Acquire(session::kEditorInstance), session::InstanceLock::State::held);
+        const Outcome run = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());
+        EXPECT_EQ(run.status, 2);
+        EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
+        EXPECT_EQ(Norvexdb({"import", "--set", "M", "--dry-run", "units.csv"}, db.Root()).status,
+                  1)
+            << "a dry run only reads";
+    }
+    const Outcome refused = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_NE(refused.err.find("unit 2 refused"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.out.find("refused 1"), std::string::npos) << refused.out;
+    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+}
+
+// A failed export leaves the file it was to replace as it was, and no partial file.
+TEST_F(Norvex, AFailedExportLeavesTheOldFile) {
+    const DemoFolder db;
+    std::filesystem::remove(db.Path("DB/U_English_10.dbf"));
+    std::ofstream(db.Path("u.tmx")) << "old";
+    const Outcome run =
+        Norvexdb({"export", "--set", "U", "--format", "tmx", "-o", "u.tmx"}, db.Root());
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("U_English_10"), std::string::npos) << run.err;
+    EXPECT_EQ(Contents(db.Path("u.tmx")), "old");
+    EXPECT_FALSE(std::filesystem::exists(db.Path("u.tmx.part")));
+}
+
+TEST_F(Norvex, TheDictionaryExportsAsATermBase) {
+    const DemoFolder db;
+    const Outcome tbx = Norvexdb({"export-dictionary", "--format", "TBX"}, db.Root());
+    ASSERT_EQ(tbx.status, 0) << tbx.err;
+    EXPECT_NE(tbx.out.find("<termEntry"), std::string::npos);
+    const Outcome tsv = Norvexdb({"export-dictionary", "--format", "tsv"}, db.Root());
+    EXPECT_EQ(tsv.out.rfind("source\ttarget\r\n", 0), 0u);
+}
+
+// qa: a record ticked translated without a translation is a finding (status 1), one line of six
+// tab-separated fields; --json and --summary shape the report; an unknown check is a usage error.
+TEST_F(Norvex, QaReportsFindingsLineByLine) {
+    const DemoFolder db;
+    const uint32_t record = FirstUntranslated(db);
+    table_file::SetFieldUInt(db.Path("DB/M_Link_10.dbf"), record, layout::kLinkFlags,
+                             layout::kFlagTranslated);
+    const Outcome text = Norvexdb({"qa", "--set", "M", "--check", "state"}, db.Root());
+    EXPECT_EQ(text.status, 1) << text.err;
+    const std::string line = "M\t" + std::to_string(record) + "\tstate\t";
+    const size_t at = text.out.find(line);
+    ASSERT_NE(at, std::string::npos) << text.out;
+    const std::string found = text.out.substr(at, text.out.find('\n', at) - at);
+    EXPECT_EQ(std::count(found.begin(), found.end(), '\t'), 5) << found;
+    EXPECT_NE(found.find("ticked translated, but the translation is empty"), std::string::npos);
+
+    const Outcome report = Norvexdb({"qa", "--set", "M", "--check", "state", "--json"}, db.Root());
+    EXPECT_EQ(report.status, 1);
+    EXPECT_EQ(json::parse(report.out)["findings"].size(),
+              static_cast<size_t>(std::count(text.out.begin(), text.out.end(), '\n')));
+
+    const Outcome summary = Norvexdb({"qa", "--check", "state", "--summary"}, db.Root());
+    EXPECT_NE(summary.out.find("# set M"), std::string::npos) << summary.out;
+
+    const Outcome unknown = Norvexdb({"qa", "--check", "spelling"}, db.Root());
+    EXPECT_EQ(unknown.status, 2);
+    EXPECT_NE(unknown.err.find("spelling"), std::string::npos) << unknown.err;
+}
+
 // What bash completes for the words typed so far, with the script norvexdb makes.
 std::string Completions(const std::string& typed) {
     const TempDir dir;
@@ -399,6 +525,7 @@ std::string Completions(const std::string& typed) {
 
 TEST_F(Norvex, TheCompletionScriptKnowsTheCommandsAndTheirOptions) {
     EXPECT_EQ(Completions("norvexdb c"), "check compact completion");
+    EXPECT_EQ(Completions("norvexdb export --format ''"), "tmx xliff xliff2 po csv tsv");
     EXPECT_EQ(Completions("norvexdb find --s"), "--set");
     EXPECT_EQ(Completions("norvexdb find --set ''"), "M U V");
     EXPECT_EQ(Completions("norvexdb --db /tmp st"), "stats");
@@ -407,7 +534,8 @@ TEST_F(Norvex, TheCompletionScriptKnowsTheCommandsAndTheirOptions) {
 
 TEST_F(Norvex, TheManualPageDescribesEveryCommand) {
     const std::string page = Contents(NORVEXDB_MAN_PAGE);
-    for (const char* command : {"info", "check", "stats", "find", "compact", "\\-\\-dry\\-run"}) {
+    for (const char* command : {"info", "check", "stats", "find", "compact", "export", "import",
+                                "export\\-dictionary", "qa", "\\-\\-dry\\-run"}) {
         EXPECT_NE(page.find(command), std::string::npos) << command;
     }
 }

@@ -29,5 +29,8 @@ void AddCheckCommand(CLI::App& app, Program& program);
 void AddStatsCommand(CLI::App& app, Program& program);
 void AddFindCommand(CLI::App& app, Program& program);
 void AddCompactCommand(CLI::App& app, Program& program);
+// export, export-dictionary and import.
+void AddExchangeCommands(CLI::App& app, Program& program);
+void AddQaCommand(CLI::App& app, Program& program);
 // Prints the bash completion script of the whole program (every command and option of app).
 void AddCompletionCommand(CLI::App& app, Program& program);

@@ -24,16 +24,18 @@ std::string FixedValues(const CLI::Option& option) {
 }
 
 // What the script knows of the options: every command's long option names, those that take a
-// value, and a case arm per option that takes one, completing its value.
+// value, and a case arm per command and option that takes one, completing its value (options
+// of the same name take different values in different commands).
 struct OptionWords {
     std::string takingValue;
     std::string valueArms;
 };
 
-// The long option names of a command, noting those that take a value in words.
-std::string LongOptions(const CLI::App& command, OptionWords& words) {
+// The long option names of a command ("" for the program's own, which every command takes),
+// noting those that take a value in words.
+std::string LongOptions(const CLI::App& options, const std::string& command, OptionWords& words) {
     std::string names;
-    for (const CLI::Option* option : command.get_options()) {
+    for (const CLI::Option* option : options.get_options()) {
         for (const std::string& name : option->get_lnames()) {
             names += " --" + name;
             if (option->get_type_size() == 0) {
@@ -45,7 +47,9 @@ std::string LongOptions(const CLI::App& command, OptionWords& words) {
                                       : option->get_type_name() == "FOLDER"
                                           ? "compgen -d -- \"$cur\""
                                           : "";
-            words.valueArms += "        --" + name + ") COMPREPLY=($(" +
+            const std::string pattern = command.empty() ? "*\" --" + name + "\""
+                                                        : "\"" + command + " --" + name + "\"";
+            words.valueArms += "        " + pattern + ") COMPREPLY=($(" +
                                (reply.empty() ? std::string("true") : reply) + ")); return ;;\n";
         }
     }
@@ -54,23 +58,21 @@ std::string LongOptions(const CLI::App& command, OptionWords& words) {
 
 std::string CompletionScript(const CLI::App& app) {
     OptionWords words;
-    const std::string globalNames = LongOptions(app, words);
     std::string commands;
     std::string commandArms;
     for (const CLI::App* command : app.get_subcommands({})) {
         commands += " " + command->get_name();
         commandArms += "        " + command->get_name() + ") words=\"" +
-                       LongOptions(*command, words) + globalNames + "\" ;;\n";
+                       LongOptions(*command, command->get_name(), words) + "$global\" ;;\n";
     }
+    // The program's own options last, so that a command's option of the same name comes first.
+    const std::string globalNames = LongOptions(app, "", words);
     return "# bash completion for norvexdb; made by `norvexdb completion`.\n"
            "_norvexdb() {\n"
            "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
-           "    local command= word words i=1 taking=\"" +
-           words.takingValue +
+           "    local command= word words i=1 global=\"" +
+           globalNames + "\" taking=\"" + words.takingValue +
            " \"\n"
-           "    case $prev in\n" +
-           words.valueArms +
-           "    esac\n"
            "    while [ $i -lt $COMP_CWORD ]; do\n"
            "        word=${COMP_WORDS[i]}\n"
            "        case $word in\n"
@@ -79,9 +81,12 @@ std::string CompletionScript(const CLI::App& app) {
            "        esac\n"
            "        i=$((i + 1))\n"
            "    done\n"
+           "    case \"$command $prev\" in\n" +
+           words.valueArms +
+           "    esac\n"
            "    case $command in\n"
            "        '') words=\"" +
-           commands.substr(1) + globalNames + "\" ;;\n" + commandArms +
+           commands.substr(1) + "$global\" ;;\n" + commandArms +
            "    esac\n"
            "    COMPREPLY=($(compgen -W \"$words\" -- \"$cur\"))\n"
            "}\n"

@@ -1,0 +1,345 @@
+// norvexdb export, export-dictionary and import: the exchange of a table set and of the
+// dictionary with other translation tools (interchange/exchange.h).
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <system_error>
+
+#include "interchange/exchange.h"
+#include "layout/database_files.h"
+#include "tools/norvexdb/command.h"
+#include "tools/norvexdb/output.h"
+#include "tools/norvexdb/writing.h"
+
+namespace {
+
+const std::vector<std::string> kUnitFormats = {"tmx", "xliff", "xliff2", "po", "csv", "tsv"};
+const std::vector<std::string> kTermFormats = {"tbx", "csv", "tsv"};
+
+// The record filters of --only, by name.
+constexpr std::pair<const char*, interchange::RecordFilter> kFilters[] = {
+    {"translated", interchange::RecordFilter::Translated},
+    {"untranslated", interchange::RecordFilter::Untranslated},
+    {"bookmarked", interchange::RecordFilter::Bookmarked}};
+
+// --format, of a list of names; the name chosen goes into name, in lower case.
+CLI::Option* AddFormatOption(CLI::App& command, std::string& name,
+                             const std::vector<std::string>& names) {
+    std::string help;
+    for (const std::string& format : names) {
+        help += (help.empty() ? "" : ", ") + format;
+    }
+    return command.add_option("--format", name, "The format: " + help)
+        ->transform(CLI::IsMember(names, CLI::ignore_case))
+        ->type_name("FORMAT");
+}
+
+// --set, one set, required.
+void AddOneSetOption(CLI::App& command, int& set) {
+    command.add_option_function<std::string>(
+               "--set", [&set](const std::string& letter) { set = layout::SetIndex(letter[0]); },
+               "The table set: M, U or V")
+        ->check(CLI::IsMember({"M", "U", "V"}, CLI::ignore_case))
+        ->type_name("SET")
+        ->required();
+}
+
+// Where an export goes: standard output, or a file that appears whole or not at all. The file
+// is written beside its final name and renamed over it once complete; a failed export leaves
+// whatever was there before.
+class ExportTarget {
+public:
+    explicit ExportTarget(std::string path) : m_strPath(std::move(path)) {
+        if (!m_strPath.empty()) {
+            m_strPartPath = m_strPath + ".part";
+            m_file.open(m_strPartPath, std::ios::binary | std::ios::trunc);
+        }
+    }
+    ExportTarget(const ExportTarget&) = delete;
+    ExportTarget& operator=(const ExportTarget&) = delete;
+    ~ExportTarget() {
+        if (!m_strPartPath.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove(m_strPartPath, ignored);
+        }
+    }
+
+    // The stream to write to; false when the file cannot be made.
+    bool IsOpen() const { return m_strPath.empty() || m_file.is_open(); }
+    std::ostream& Stream() { return m_strPath.empty() ? std::cout : m_file; }
+    // What a failure names: the file, or standard output.
+    std::string Name() const { return m_strPath.empty() ? "standard output" : m_strPath; }
+
+    // Puts the complete file in place; an empty string, or why it failed.
+    std::string Complete() {
+        Stream().flush();
+        if (!Stream()) {
+            return "cannot be written";
+        }
+        if (m_strPath.empty()) {
+            return {};
+        }
+        m_file.close();
+        std::error_code error;
+        std::filesystem::rename(m_strPartPath, m_strPath, error);
+        if (error) {
+            return error.message();
+        }
+        m_strPartPath.clear();
+        return {};
+    }
+
+private:
+    std::string m_strPath;
+    std::string m_strPartPath;
+    std::ofstream m_file;
+};
+
+// Runs an export into output (a file, or standard output when empty).
+template <typename Export>
+int WriteExport(const std::string& output, const char* what, Export run) {
+    ExportTarget target(output);
+    if (!target.IsOpen()) {
+        return Fail(output + ".part", "cannot be created");
+    }
+    const interchange::ExportResult result = run(target.Stream());
+    if (!result.error.empty()) {
+        return Fail(what, result.error);
+    }
+    if (const std::string error = target.Complete(); !error.empty()) {
+        return Fail(target.Name(), error);
+    }
+    if (!output.empty()) {
+        Note(output + ": " + std::to_string(result.units) + " " + what);
+    }
+    return kExitOk;
+}
+
+struct ExportCommandOptions {
+    interchange::ExportOptions exchange;
+    std::string format;
+    std::string only;
+    std::string output;
+};
+
+void AddExportCommand(CLI::App& app, Program& program) {
+    auto options = std::make_shared<ExportCommandOptions>();
+    interchange::ExportOptions& exchange = options->exchange;
+    CLI::App* command = app.add_subcommand(
+        "export",
+        "Write every Link record of a set as one unit of an exchange file: the English source, "
+        "the Russian translation and the comment as the editor shows them, in UTF-8; the "
+        "record number as the unit's id (so that import finds the record again), the state "
+        "ticks in the format's own terms, the time stamp as the change date, and twins marked. "
+        "Formats: tmx (TMX 1.4b), xliff (XLIFF 1.2), xliff2 (XLIFF 2.0), po (gettext, msgctxt = "
+        "record number), csv and tsv (header row id,translated,checked,bookmarked,source,"
+        "target,comment).");
+    AddOneSetOption(*command, exchange.set);
+    AddFormatOption(*command, options->format, kUnitFormats)->required();
+    command->add_option("--only", options->only,
+                        "Only the records that are translated (show a translation), untranslated "
+                        "(show none) or bookmarked")
+        ->transform(CLI::IsMember({"translated", "untranslated", "bookmarked"}, CLI::ignore_case))
+        ->type_name("WHICH");
+    command->add_option("-o,--output", options->output,
+                        "Write to FILE (whole or not at all) instead of standard output")
+        ->type_name("FILE");
+    command->add_flag("--bom", exchange.byteOrderMark,
+                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
+    command->callback([&program, options] {
+        if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
+            return;
+        }
+        options->exchange.root = program.root;
+        options->exchange.format = *interchange::FormatByName(options->format);
+        for (const auto& [name, filter] : kFilters) {
+            if (options->only == name) {
+                options->exchange.filter = filter;
+            }
+        }
+        Progress progress("exporting");
+        options->exchange.progress = progress.Callback();
+        program.status = WriteExport(options->output, "units", [&](std::ostream& out) {
+            return interchange::RunExport(options->exchange, out);
+        });
+    });
+}
+
+struct DictionaryExportCommandOptions {
+    interchange::DictionaryExportOptions exchange;
+    std::string format;
+    std::string output;
+};
+
+void AddExportDictionaryCommand(CLI::App& app, Program& program) {
+    auto options = std::make_shared<DictionaryExportCommandOptions>();
+    interchange::DictionaryExportOptions& exchange = options->exchange;
+    CLI::App* command = app.add_subcommand(
+        "export-dictionary",
+        "Write the technical dictionary beside the editor as a term base: tbx (TBX-Basic, one "
+        "concept per dictionary record with its English and Russian terms), or a two-column "
+        "table, csv or tsv (header row source,target).");
+    AddFormatOption(*command, options->format, kTermFormats)->required();
+    command->add_option("-o,--output", options->output,
+                        "Write to FILE (whole or not at all) instead of standard output")
+        ->type_name("FILE");
+    command->add_flag("--bom", exchange.byteOrderMark,
+                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
+    command->callback([&program, options] {
+        if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
+            return;
+        }
+        options->exchange.root = program.root;
+        options->exchange.format = *interchange::TermFormatByName(options->format);
+        program.status = WriteExport(options->output, "terms", [&](std::ostream& out) {
+            return interchange::RunDictionaryExport(options->exchange, out);
+        });
+    });
+}
+
+struct ImportCommandOptions {
+    interchange::ImportOptions exchange;
+    std::string format;
+    bool json = false;
+};
+
+// A text on one line, quoted, with its line ends, tabs, quotes and backslashes escaped.
+std::string Quoted(const std::string& text) {
+    std::string quoted = "\"";
+    for (const char c : text) {
+        switch (c) {
+            case '\n':
+                quoted += "\\n";
+                break;
+            case '\r':
+                quoted += "\\r";
+                break;
+            case '\t':
+                quoted += "\\t";
+                break;
+            case '"':
+            case '\\':
+                quoted += '\\';
+                quoted += c;
+                break;
+            default:
+                quoted += c;
+        }
+    }
+    return quoted + '"';
+}
+
+nlohmann::json CountsJson(const interchange::ImportCounts& counts) {
+    return {{"units", counts.units},       {"matched", counts.matched},
+            {"unmatched", counts.unmatched}, {"filled", counts.filled},
+            {"replaced", counts.replaced}, {"skipped", counts.skipped},
+            {"refused", counts.refused}};
+}
+
+// The format of the file: --format, else its extension.
+std::optional<interchange::Format> ImportFormat(const ImportCommandOptions& options) {
+    if (!options.format.empty()) {
+        return interchange::FormatByName(options.format);
+    }
+    return interchange::FormatOfPath(options.exchange.path);
+}
+
+int RunImport(const Program& program, ImportCommandOptions& options) {
+    interchange::ImportOptions& exchange = options.exchange;
+    const std::optional<interchange::Format> format = ImportFormat(options);
+    if (!format) {
+        return Fail(exchange.path,
+                    "the format cannot be told from the name; give --format");
+    }
+    exchange.format = *format;
+    exchange.root = program.root;
+    if (const int status = RequireDatabaseFolder(program.root)) {
+        return status;
+    }
+    WriteAccess access;
+    if (!exchange.dryRun) {
+        if (const int status = access.Acquire(program.root)) {
+            return status;
+        }
+    }
+    nlohmann::json changes = nlohmann::json::array();
+    nlohmann::json refusals = nlohmann::json::array();
+    interchange::ImportEvents events;
+    events.onChange = [&](const interchange::RecordChange& change) {
+        if (options.json) {
+            changes.push_back({{"record", change.record},
+                               {"old", change.oldText},
+                               {"new", change.newText}});
+        } else if (exchange.dryRun) {
+            std::printf("record %u: %s -> %s\n", change.record, Quoted(change.oldText).c_str(),
+                        Quoted(change.newText).c_str());
+        }
+    };
+    events.onRefusal = [&](const interchange::UnitRefusal& refusal) {
+        if (options.json) {
+            refusals.push_back(
+                {{"id", refusal.id}, {"source", refusal.source}, {"reason", refusal.reason}});
+        } else {
+            Note(exchange.path + ": unit " + (refusal.id.empty() ? "without id" : refusal.id) +
+                 " refused: " + refusal.reason);
+        }
+    };
+    const interchange::ImportResult result = interchange::RunImport(exchange, events);
+    if (!result.error.empty()) {
+        return Fail(exchange.path,
+                    result.error + (result.partlyWritten
+                                        ? " (the records before it were stored; the change "
+                                          "that failed was undone)"
+                                        : " (nothing was changed)"));
+    }
+    if (options.json) {
+        PrintJson({{"dry_run", exchange.dryRun},
+                   {"changes", changes},
+                   {"refused", refusals},
+                   {"counts", CountsJson(result.counts)}});
+    } else {
+        std::printf("%s%s\n", exchange.dryRun ? "would change: " : "",
+                    interchange::DescribeCounts(result.counts).c_str());
+    }
+    return result.counts.refused > 0 ? kExitProblems : kExitOk;
+}
+
+void AddImportCommand(CLI::App& app, Program& program) {
+    auto options = std::make_shared<ImportCommandOptions>();
+    interchange::ImportOptions& exchange = options->exchange;
+    CLI::App* command = app.add_subcommand(
+        "import",
+        "Store the translations of an exchange file in a set. Each unit finds its record by its "
+        "id (the record number) or, without one, by its exact English source (then every twin "
+        "of that source gets it). By default only empty translations are filled and checked "
+        "records are never touched. A translation that code page 1251 cannot hold is refused "
+        "and reported, never stored changed. Every record is saved as the editor saves it, "
+        "each change whole or not at all; refuses while the editor runs. Prints the counts of "
+        "units matched, filled, replaced, skipped and refused; exit status 1 when a unit was "
+        "refused.");
+    AddOneSetOption(*command, exchange.set);
+    command->add_option("file", exchange.path, "The file to import")
+        ->required()
+        ->check(CLI::ExistingFile)
+        ->type_name("FILE");
+    AddFormatOption(*command, options->format, kUnitFormats)
+        ->description("The format: tmx, xliff, xliff2, po, csv or tsv (default: from the "
+                      "file's extension; the XLIFF reader reads 1.2 and 2.x alike)");
+    command->add_flag("--overwrite", exchange.overwrite,
+                      "Replace translations that are not empty (checked records stay untouched)");
+    command->add_flag("--dry-run", exchange.dryRun,
+                      "Print what would change (record, old, new) and write nothing");
+    command->add_flag("--mark-translated", exchange.markTranslated,
+                      "Tick \"translated\" on every record that gets a translation");
+    AddJsonFlag(*command, options->json);
+    command->callback([&program, options] { program.status = RunImport(program, *options); });
+}
+
+}  // namespace
+
+void AddExchangeCommands(CLI::App& app, Program& program) {
+    AddExportCommand(app, program);
+    AddExportDictionaryCommand(app, program);
+    AddImportCommand(app, program);
+}
