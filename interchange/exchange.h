@@ -58,10 +58,13 @@ struct ImportOptions {
     Format format = Format::Xliff12;  // FormatOfPath(path) when the caller has no --format
     bool overwrite = false;           // replace translations that are not empty
     bool dryRun = false;              // decide and report everything, write nothing
-    bool markTranslated = false;      // tick "translated" on every record that gets a translation
+    // Tick "translated" on the record that holds each translation stored.
+    bool markTranslated = false;
 };
 
-// A record that gets (or, in a dry run, would get) a new translation. Texts in UTF-8.
+// A record that gets (or, in a dry run, would get) a new translation. Texts in UTF-8. The
+// translation is stored with the record whose texts the record shows (its "LINK TO"), where an
+// export reads it, so that every record sharing that translation shows the new one.
 struct RecordChange {
     uint32_t record = 0;
     std::string oldText;  // the translation the window showed

@@ -129,8 +129,11 @@ public:
     }
 
 private:
+    // A record that gets the unit's translation, and the record that holds the texts it shows
+    // (its "LINK TO"), where the translation is stored: import writes where export reads.
     struct Decision {
         uint32_t record;
+        uint32_t holder;
         std::string shown;
     };
 
@@ -150,17 +153,17 @@ private:
             m_result.counts.skipped += static_cast<uint32_t>(records.size());
             return true;
         }
-        // A record already planned into the open change is committed first: the layout takes
-        // each record's image from the files.
-        if (!m_options.dryRun &&
-            std::any_of(records.begin(), records.end(),
-                        [this](uint32_t n) { return m_pending.contains(n); }) &&
-            !Commit()) {
-            return false;
-        }
         std::vector<Decision> decisions;
         for (const uint32_t n : records) {
             Judge(n, *target, decisions);
+        }
+        // A record already planned into the open change is committed first: the layout takes
+        // each record's image from the files.
+        if (!m_options.dryRun &&
+            std::any_of(decisions.begin(), decisions.end(),
+                        [this](const Decision& d) { return m_pending.contains(d.holder); }) &&
+            !Commit()) {
+            return false;
         }
         for (const Decision& decision : decisions) {
             if (!Store(decision, *target)) {
@@ -182,22 +185,29 @@ private:
                                           : std::vector<uint32_t>();
     }
 
-    // Every record of a unit is judged on what it showed before the unit: twins that share a
-    // translation through "LINK TO" all get the unit's translation.
+    // Every record of a unit is judged on what it showed before the unit. The translation is
+    // stored with the record whose texts it shows (its "LINK TO"), so records that share one
+    // translation through "LINK TO" get it by one write; neither record may be checked.
     void Judge(uint32_t n, const std::string& target, std::vector<Decision>& decisions) {
+        CDbfTable& link = m_tables.Link();
         layout::LinkRecordView view;
-        if (!layout::ReadLinkRecord(&m_tables.English(), &m_tables.Link(), n, view)) {
+        if (!layout::ReadLinkRecord(&m_tables.English(), &link, n, view) ||
+            link.GetRecord(view.target) == nullptr ||
+            (view.flags & layout::kFlagChecked) != 0 ||
+            (layout::ReadFieldUInt32(&link, view.target, layout::kLinkFlags) &
+             layout::kFlagChecked) != 0 ||
+            std::any_of(decisions.begin(), decisions.end(),
+                        [&](const Decision& d) { return d.holder == view.target; })) {
             ++m_result.counts.skipped;
             return;
         }
         const auto pending = m_pending.find(view.target);
         std::string shown = pending != m_pending.end() ? pending->second : view.russian;
-        if ((view.flags & layout::kFlagChecked) != 0 || layout::SameText(shown, target) ||
-            (!shown.empty() && !m_options.overwrite)) {
+        if (layout::SameText(shown, target) || (!shown.empty() && !m_options.overwrite)) {
             ++m_result.counts.skipped;
             return;
         }
-        decisions.push_back({n, std::move(shown)});
+        decisions.push_back({n, view.target, std::move(shown)});
     }
 
     bool Store(const Decision& decision, const std::string& target) {
@@ -207,7 +217,7 @@ private:
             m_events.onChange({decision.record, cp1251::ToUtf8(decision.shown),
                                cp1251::ToUtf8(target), replaced});
         }
-        m_pending[decision.record] = target;
+        m_pending[decision.holder] = target;
         if (m_options.dryRun) {
             return true;
         }
@@ -220,9 +230,9 @@ private:
             m_nStamp = layout::MakeTimestamp(std::time(nullptr));
         }
         const uint8_t extra = m_options.markTranslated ? layout::kFlagTranslated : 0;
-        if (!layout::PlanStoreText(*m_change, m_tables.Link(), decision.record, layout::kLinkText,
+        if (!layout::PlanStoreText(*m_change, m_tables.Link(), decision.holder, layout::kLinkText,
                                    target.c_str(), layout::StoredLength(target), m_nStamp, extra)) {
-            return Fail("record " + std::to_string(decision.record) +
+            return Fail("record " + std::to_string(decision.holder) +
                         ": the translation cannot be stored (no \"TEXT\" field or text store)");
         }
         ++m_nBatchRecords;

@@ -226,7 +226,8 @@ TEST_F(ExchangeTest, MarkTranslatedTicksTheRecord) {
 }
 
 // Without an id (or with one that names another source) a unit goes to every record of its
-// source; twins are judged on what they showed before the unit.
+// source; twins are judged on what they showed before the unit, and records that share one
+// translation through "LINK TO" get it by one write to the record that holds it.
 TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
     m_database.WriteTableSet(0, [] {
         TestTableSet set = SmallSet();
@@ -242,12 +243,30 @@ TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
     ASSERT_EQ(imported.result.error, "");
     EXPECT_EQ(imported.result.counts.matched, 2u);
     EXPECT_EQ(imported.result.counts.unmatched, 1u);
-    EXPECT_EQ(imported.result.counts.filled, 3u);  // records 1 and 3 (twins), and 4
-    for (const uint32_t n : {1u, 3u}) {
-        EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, n).text), "Открыть");
-    }
+    EXPECT_EQ(imported.result.counts.filled, 2u);  // record 1 (and its twin 3), and 4
+    EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 1).text), "Открыть");
+    EXPECT_EQ(m_database.ReadLinkRecord(0, 3).text, 0u) << "record 3 shows record 1's texts";
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
     EXPECT_EQ(m_database.ReadLinkRecord(0, 2).text, 0u);
+}
+
+// A unit for a record that shows another record's texts ("LINK TO") stores the translation
+// there, so that the record shows it; a record that shares a checked record's translation is
+// left alone.
+TEST_F(ExchangeTest, ARecordsTranslationIsStoredWhereItShowsItsTexts) {
+    m_database.WriteTableSet(0, [] {
+        TestTableSet set = SmallSet();
+        set.records[1].linkTo = 4;  // record 2 shows record 4's texts
+        return set;
+    }());
+    const Imported imported = Import(Format::Csv, "id,source,target\n2,,Сохранить\n3,,Снова\n");
+    ASSERT_EQ(imported.result.error, "");
+    EXPECT_EQ(imported.result.counts.filled, 1u);
+    EXPECT_EQ(imported.result.counts.skipped, 1u);  // record 3 shows checked record 1's texts
+    EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Сохранить");
+    EXPECT_EQ(m_database.ReadLinkRecord(0, 2).text, 0u);
+    ASSERT_EQ(imported.changes.size(), 1u);
+    EXPECT_EQ(imported.changes[0].record, 2u);
 }
 
 // A record that two units name is stored once per change: the second unit sees the first.
