@@ -10,18 +10,7 @@
 
 namespace {
 
-constexpr uint8_t kDescriptorEnd = 0x0D;
-constexpr uint32_t kDescriptorSize = 32;
-
-// Header byte positions.
-constexpr size_t kYearAt = 1;
-constexpr size_t kRecordCountAt = 4;
-constexpr size_t kHeaderLengthAt = 8;
-constexpr size_t kRecordLengthAt = 10;
-constexpr size_t kCurrentRecordAt = 24;
-
-// Version bytes a table file opened in file mode may carry.
-constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
+using namespace dbf_format;
 
 bool IsGiven(const char* path) {
     return path != nullptr && *path != '\0';
@@ -106,7 +95,7 @@ bool CDbfTable::OpenFile(const char* path) {
     }
     const uint32_t fileSize = FileGetSize(m_hFile);
     if (!FileRead(m_hFile, m_Header, kHeaderSize) ||
-        std::find(std::begin(kKnownVersions), std::end(kKnownVersions), m_Header[0]) ==
+        std::find(std::begin(kKnownVersions), std::end(kKnownVersions), m_Header[kVersionAt]) ==
             std::end(kKnownVersions)) {
         return false;
     }
@@ -236,9 +225,9 @@ bool CDbfTable::TruncateTextStore(uint32_t size) {
 void CDbfTable::StampHeaderDate() {
     int year, month, day;
     CDbfDate::FromDayNumber(CDbfDate::Today(), year, month, day);
-    m_Header[kYearAt] = static_cast<uint8_t>((year - 1900) % 256);
-    m_Header[kYearAt + 1] = static_cast<uint8_t>(month);
-    m_Header[kYearAt + 2] = static_cast<uint8_t>(day);
+    m_Header[kDateAt] = static_cast<uint8_t>((year - 1900) % 256);
+    m_Header[kDateAt + 1] = static_cast<uint8_t>(month);
+    m_Header[kDateAt + 2] = static_cast<uint8_t>(day);
 }
 
 void CDbfTable::ReleaseFiles() {

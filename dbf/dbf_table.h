@@ -40,14 +40,13 @@
 #include <string>
 
 #include "dbf/dbf_field.h"
+#include "dbf/dbf_format.h"
 #include "dbf/file_io.h"
 #include "dbf/mapped_file.h"
 #include "dbf/pointer_array.h"
 
 enum OpenMode : int { modeNone = 0, modeMapRead = 1, modeMapWrite = 2, modeFile = 3 };
 
-inline constexpr uint32_t kHeaderSize = 32;
-inline constexpr uint32_t kTextHeaderSize = 8;
 inline constexpr size_t kMaxPathLength = 260;
 inline constexpr size_t kMaxNameLength = 259;
 
@@ -164,7 +163,7 @@ private:
     int m_nMode = modeNone;
     int m_nTextMode = modeNone;
     bool m_bOpen = false;
-    uint8_t m_Header[kHeaderSize] = {};
+    uint8_t m_Header[dbf_format::kHeaderSize] = {};
 
     std::unique_ptr<CMappedFile> m_pMap;
     uint8_t* m_pData = nullptr;
@@ -174,7 +173,7 @@ private:
     std::unique_ptr<CMappedFile> m_pTextMap;
     uint8_t* m_pTextData = nullptr;
     uint32_t m_nTextDataLength = 0;
-    uint8_t m_TextHeader[kTextHeaderSize] = {};
+    uint8_t m_TextHeader[dbf_format::kTextHeaderSize] = {};
     FileHandle m_hTextFile;
     uint32_t m_nTextFileSize = 0;
 };

@@ -1,11 +1,13 @@
-// Exporting: a walk over the set's Link records in record order, each read as the window
-// shows it (layout::ReadLinkRecord) and written as a unit at once, so the memory an export
-// takes does not grow with the set.
+// Exporting: a walk over the set's Link records in record order, each read in place as the
+// window shows it (layout::SetReader, over stores mapped read-only) and written as a unit at
+// once, so the memory an export takes does not grow with the set.
 #include "codepage/cp1251.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
 #include "layout/db_layout.h"
+#include "layout/database_files.h"
 #include "layout/link_record.h"
+#include "layout/set_reader.h"
 
 namespace interchange {
 
@@ -14,32 +16,54 @@ namespace {
 // How many records an export reads between two progress reports.
 constexpr uint32_t kProgressStep = 16384;
 
-bool Passes(RecordFilter filter, const layout::LinkRecordView& view) {
+// What an export reads of a Link record, as the main window shows it.
+struct ShownRecord {
+    std::string_view english;
+    std::string_view russian;
+    std::string_view comment;
+    uint8_t flags;
+    uint32_t timestamp;
+    uint32_t linkTo;
+    uint32_t linkCount;
+};
+
+ShownRecord ReadShown(const layout::SetReader& reader, uint32_t n) {
+    const uint8_t* record = reader.LinkRecord(n);
+    const layout::LinkFields& fields = reader.Fields();
+    return {reader.English(n),
+            reader.Translation(n),
+            reader.Comment(n),
+            static_cast<uint8_t>(fields.flags.Read(record)),
+            fields.timestamp.Read(record),
+            fields.linkTo.Read(record),
+            fields.linkCount.Read(record)};
+}
+
+bool Passes(RecordFilter filter, const ShownRecord& shown) {
     switch (filter) {
         case RecordFilter::All:
             return true;
         case RecordFilter::Translated:
-            return !view.russian.empty();
+            return !shown.russian.empty();
         case RecordFilter::Untranslated:
-            return view.russian.empty();
+            return shown.russian.empty();
         case RecordFilter::Bookmarked:
-            return (view.flags & layout::kFlagBookmark) != 0;
+            return (shown.flags & layout::kFlagBookmark) != 0;
     }
     return false;
 }
 
-Unit UnitOf(CDbfTable& link, uint32_t n, const layout::LinkRecordView& view) {
+Unit UnitOf(uint32_t n, const ShownRecord& shown) {
     Unit unit;
     unit.id = std::to_string(n);
-    unit.source = cp1251::ToUtf8(view.english);
-    unit.target = cp1251::ToUtf8(view.russian);
-    unit.comment = cp1251::ToUtf8(view.comment);
-    unit.translated = (view.flags & layout::kFlagTranslated) != 0;
-    unit.checked = (view.flags & layout::kFlagChecked) != 0;
-    unit.bookmarked = (view.flags & layout::kFlagBookmark) != 0;
-    unit.timestamp = view.timestamp;
-    const uint32_t twins = layout::ReadFieldUInt32(&link, n, layout::kLinkLinkCount);
-    unit.twinOf = view.target != n || twins > 1 ? view.target : 0;
+    unit.source = cp1251::ToUtf8(shown.english);
+    unit.target = cp1251::ToUtf8(shown.russian);
+    unit.comment = cp1251::ToUtf8(shown.comment);
+    unit.translated = (shown.flags & layout::kFlagTranslated) != 0;
+    unit.checked = (shown.flags & layout::kFlagChecked) != 0;
+    unit.bookmarked = (shown.flags & layout::kFlagBookmark) != 0;
+    unit.timestamp = shown.timestamp;
+    unit.twinOf = shown.linkTo != n || shown.linkCount > 1 ? shown.linkTo : 0;
     return unit;
 }
 
@@ -47,26 +71,31 @@ Unit UnitOf(CDbfTable& link, uint32_t n, const layout::LinkRecordView& view) {
 
 ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     ExportResult result;
-    SetTables tables;
-    if (!tables.Open(options.root, options.set, result.error)) {
-        return result;
+    const layout::SetFiles files = layout::SetFilesOf(options.root, options.set);
+    CDbfTable english;
+    CDbfTable link;
+    for (const auto& [table, tableFiles] : {std::pair{&english, &files.english},
+                                            std::pair{&link, &files.link}}) {
+        if (const layout::ReadFailure failure = layout::OpenReadOnly(*table, *tableFiles)) {
+            result.error = failure.Describe();
+            return result;
+        }
     }
     FileInfo info;
-    info.original = tables.SetName();
+    info.original = layout::kTableSets[options.set].comboItem;
     info.byteOrderMark = options.byteOrderMark;
     const std::unique_ptr<UnitWriter> writer = MakeUnitWriter(options.format, out, info);
-    CDbfTable& link = tables.Link();
-    const uint32_t count = link.GetRecordCount();
-    layout::LinkRecordView view;
+    const layout::SetReader reader(&english, link);
+    const uint32_t count = reader.RecordCount();
     for (uint32_t n = 1; n <= count; ++n) {
         if (options.progress && n % kProgressStep == 0) {
             options.progress(static_cast<double>(n) / count);
         }
-        if (!layout::ReadLinkRecord(&tables.English(), &link, n, view) ||
-            !Passes(options.filter, view)) {
+        const ShownRecord shown = ReadShown(reader, n);
+        if (!Passes(options.filter, shown)) {
             continue;
         }
-        if (!writer->Write(UnitOf(link, n, view))) {
+        if (!writer->Write(UnitOf(n, shown))) {
             result.error = writer->Error();
             return result;
         }

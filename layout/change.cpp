@@ -399,7 +399,7 @@ bool Change::ReleaseText(CDbfTable& table, uint32_t offset) {
 bool Change::WriteHeader(CDbfTable& table) {
     const bool writable = table.GetMode() == modeMapWrite || table.GetMode() == modeFile;
     File* file = writable ? Touch(table, false) : nullptr;
-    if (!Plan(file != nullptr && KeepBefore(*file, 0, kHeaderSize))) {
+    if (!Plan(file != nullptr && KeepBefore(*file, 0, dbf_format::kHeaderSize))) {
         return false;
     }
     m_steps.push_back({file, [&table] { return table.WriteHeader(); }});

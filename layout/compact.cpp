@@ -332,7 +332,7 @@ public:
             }
         }
         m_named->CountRanks();
-        uint64_t end = kTextHeaderSize;
+        uint64_t end = dbf_format::kTextHeaderSize;
         m_named->ForEach([&](uint32_t offset) {
             const uint64_t at = (end + 7) / 8 * 8;
             m_newOffsets.push_back(static_cast<uint32_t>(at));
@@ -403,13 +403,13 @@ private:
     WriteError WriteStore(const struct stat& like) {
         const StoreView store(m_link);
         NewFile file(m_strNewDbv);
-        uint8_t header[kTextHeaderSize] = {};
+        uint8_t header[dbf_format::kTextHeaderSize] = {};
         StoreU32(header, store.Word0());
         WriteError error = file.Create(like);
         if (!error) {
             error = file.Append(header, sizeof header);
         }
-        uint64_t end = kTextHeaderSize;
+        uint64_t end = dbf_format::kTextHeaderSize;
         size_t next = 0;
         m_named->ForEach([&](uint32_t offset) {
             const std::string_view block = store.BlockBytes(offset);

@@ -91,7 +91,7 @@ ReadFailure OpenReadOnly(CDbfTable& table, const TableFiles& files) {
     }
     if (hasStore) {
         if (ReadFailure failure =
-                Obstacle(files.dbv, kTextHeaderSize, "is shorter than its 8-byte header")) {
+                Obstacle(files.dbv, dbf_format::kTextHeaderSize, "is shorter than its 8-byte header")) {
             return failure;
         }
     }

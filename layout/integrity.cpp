@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "dbf/bytes.h"
+#include "dbf/dbf_format.h"
 #include "layout/block_bits.h"
 #include "layout/change.h"
 #include "layout/compact.h"
@@ -46,9 +47,6 @@ constexpr FieldRule kDictionaryRules[] = {{kDictEnglish, 4, 4}, {kDictRussian, 4
 // The Mapper's key is its first field, whatever its name.
 constexpr FieldRule kMapperKeyRule = {"", 4, 4};
 
-constexpr uint8_t kDescriptorEnd = 0x0D;
-constexpr uint32_t kDescriptorSize = 32;
-constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
 constexpr uint64_t kLargestStore = 0xFFFFFFFFull;
 // Progress is reported after every so many records.
 constexpr uint32_t kProgressStep = 1 << 14;
@@ -248,15 +246,15 @@ private:
         const CDbfTable& table = checked.table;
         const std::string& file = checked.name;
         const uint64_t size = table.GetDataLength();
-        if (size < kHeaderSize) {
+        if (size < dbf_format::kHeaderSize) {
             Add(file, 0, "",
                 Format("is %llu bytes long, shorter than its 32-byte header",
                        static_cast<unsigned long long>(size)));
             return false;
         }
         const uint8_t* header = table.GetData();
-        if (std::find(std::begin(kKnownVersions), std::end(kKnownVersions), header[0]) ==
-            std::end(kKnownVersions)) {
+        if (std::find(std::begin(dbf_format::kKnownVersions), std::end(dbf_format::kKnownVersions),
+                      header[dbf_format::kVersionAt]) == std::end(dbf_format::kKnownVersions)) {
             Add(file, 0, "", Format("version byte 0x%02X is not a dBase version", header[0]));
         }
         const uint32_t headerLength = table.GetHeaderLength();
@@ -285,8 +283,9 @@ private:
 
     void CheckDescriptorEnd(const CheckedTable& checked, uint32_t headerLength) {
         const uint8_t* header = checked.table.GetData();
-        for (uint32_t at = kHeaderSize; at < headerLength; at += kDescriptorSize) {
-            if (header[at] == kDescriptorEnd) {
+        for (uint32_t at = dbf_format::kHeaderSize; at < headerLength;
+             at += dbf_format::kDescriptorSize) {
+            if (header[at] == dbf_format::kDescriptorEnd) {
                 return;
             }
         }
@@ -295,7 +294,7 @@ private:
 
     void CheckRecordCount(const CheckedTable& checked, uint64_t size) {
         const CDbfTable& table = checked.table;
-        const uint32_t claimed = LoadU32(table.GetData() + 4);
+        const uint32_t claimed = LoadU32(table.GetData() + dbf_format::kRecordCountAt);
         const uint64_t whole = (size - table.GetHeaderLength()) / table.GetRecordLength();
         if (claimed > whole) {
             Add(checked.name, 0, "",
@@ -304,7 +303,7 @@ private:
             return;
         }
         const uint64_t end = table.GetHeaderLength() + uint64_t{claimed} * table.GetRecordLength();
-        // One byte may follow the records: the end-of-file mark 0x1A.
+        // One byte may follow the records: the end-of-file mark.
         if (size > end + 1) {
             Add(checked.name, 0, "",
                 Format("%llu bytes follow the last of the %u records the header counts",
@@ -566,7 +565,7 @@ private:
         for (uint32_t offset = store.ChainHead(); offset != 0;) {
             const std::string where =
                 from == 0 ? std::string("header word 1") : Format("released block %u", from);
-            if (offset % 8 != 0 || uint64_t{offset} + 8 > store.Size() ||
+            if (offset % dbf_format::kBlockAlignment != 0 || uint64_t{offset} + 8 > store.Size() ||
                 !store.IsWholeBlock(offset)) {
                 Add(link.storeName, 0, "",
                     Format("released-block chain: %s names %u, which is no whole block of the "

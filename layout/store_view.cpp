@@ -7,11 +7,11 @@
 namespace layout {
 
 uint32_t StoreView::Word0() const {
-    return m_nSize >= kTextHeaderSize ? LoadU32(m_pData) : 0;
+    return m_nSize >= dbf_format::kTextHeaderSize ? LoadU32(m_pData) : 0;
 }
 
 uint32_t StoreView::ChainHead() const {
-    return m_nSize >= kTextHeaderSize ? LoadU32(m_pData + 4) : 0;
+    return m_nSize >= dbf_format::kTextHeaderSize ? LoadU32(m_pData + 4) : 0;
 }
 
 std::string_view StoreView::BlockBytes(uint32_t offset) const {

@@ -7,10 +7,13 @@
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_date.h"
+#include "dbf/dbf_format.h"
 #include "tests/support/temp_dir.h"
 #include "tools/dbfwrite/dbf_writer.h"
 
 namespace {
+
+using namespace dbf_format;
 
 // One field of every kind the engine knows, and one it does not.
 DbfWriter KindsTable() {
@@ -55,14 +58,14 @@ std::string TextOf(const uint8_t* value) {
 TEST(DbfTable, RecordCountIsWhatTheFileHoldsAndIsStoredOnClose) {
     TempDir dir;
     std::vector<uint8_t> bytes = NumberedTable(60).Bytes();
-    StoreU32(&bytes[4], 100);
+    StoreU32(&bytes[kRecordCountAt], 100);
     const std::string path = Write(dir, "short.dbf", bytes);
 
     CDbfTable table;
     ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapWrite, modeNone));
     EXPECT_EQ(table.GetRecordCount(), 60u);  // the 0x1A after the last record is ignored
     table.Close();
-    EXPECT_EQ(LoadU32(&ReadWholeFile(path)[4]), 60u);
+    EXPECT_EQ(LoadU32(&ReadWholeFile(path)[kRecordCountAt]), 60u);
 }
 
 TEST(DbfTable, DamagedHeadersGiveNoRecordsInsteadOfAFault) {
@@ -74,13 +77,13 @@ TEST(DbfTable, DamagedHeadersGiveNoRecordsInsteadOfAFault) {
         {"record length 0",
          [&] {
              auto b = good;
-             StoreU16(&b[10], 0);
+             StoreU16(&b[kRecordLengthAt], 0);
              return b;
          }()},
         {"header length past the end",
          [&] {
              auto b = good;
-             StoreU16(&b[8], 60000);
+             StoreU16(&b[kHeaderLengthAt], 60000);
              return b;
          }()},
         {"file shorter than a header", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
@@ -119,15 +122,16 @@ TEST(DbfTable, DescriptorsEndAtTheTerminatorOrTheHeaderLength) {
     DbfWriter writer({BinaryField("TEXT", 4), BinaryField("COMMENT", 4)});
     const std::vector<uint8_t> proper = writer.Bytes();
 
-    std::vector<uint8_t> noFields = proper;  // 0x0D at offset 32
-    noFields[32] = 0x0D;
+    std::vector<uint8_t> noFields = proper;  // the terminator in the place of the first field
+    noFields[kHeaderSize] = kDescriptorEnd;
 
-    std::vector<uint8_t> lineFeed = proper;  // 0x0A instead of 0x0D
-    lineFeed[32 + 64] = 0x0A;
+    std::vector<uint8_t> lineFeed = proper;  // 0x0A instead of the terminator
+    const size_t terminator = kHeaderSize + 2 * kDescriptorSize;
+    lineFeed[terminator] = 0x0A;
 
     std::vector<uint8_t> gap = proper;  // bytes between the terminator and record 1
-    gap.insert(gap.begin() + 32 + 65, 263, 0xEE);
-    StoreU16(&gap[8], static_cast<uint16_t>(LoadU16(&gap[8]) + 263));
+    gap.insert(gap.begin() + terminator + 1, 263, 0xEE);
+    StoreU16(&gap[kHeaderLengthAt], static_cast<uint16_t>(LoadU16(&gap[kHeaderLengthAt]) + 263));
 
     const struct {
         const char* name;
@@ -244,7 +248,7 @@ TEST(DbfField, FieldReachingPastTheRecordHasNoValueAndIsNeverWritten) {
     DbfWriter writer({BinaryField("TEXT", 4), BinaryField("LONG", 8)});
     writer.AddRecord(writer.NewRecord());
     std::vector<uint8_t> bytes = writer.Bytes();
-    StoreU16(&bytes[10], 9);  // the record length now ends inside "LONG"
+    StoreU16(&bytes[kRecordLengthAt], 9);  // the record length now ends inside "LONG"
     TempDir dir;
     const std::string path = Write(dir, "t.dbf", bytes);
     CDbfTable table;
@@ -299,7 +303,7 @@ TEST(DbfTable, ClosingAWritableTableStampsDateCountAndCurrentRecord) {
         bytes[1] = written[1];
         bytes[2] = written[2];
         bytes[3] = written[3];
-        StoreU32(&bytes[24], 7);
+        StoreU32(&bytes[kCurrentRecordAt], 7);
         EXPECT_EQ(written, bytes) << "nothing else changes, mode " << mode;
     }
 }

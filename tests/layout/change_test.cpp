@@ -202,6 +202,7 @@ TEST_P(Changes, EveryFailingCallLeavesTheFilesAsTheyWereAndSaysWhichFile) {
             EXPECT_FALSE(layout::HasInterruptedChange(kFolder));
         }
     }
+    RecordProperty("failed_calls", static_cast<int>(2 * calls));
 }
 
 INSTANTIATE_TEST_SUITE_P(Kinds, Changes, ::testing::ValuesIn(kChanges),

@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <functional>
 
-#include "dbf/bytes.h"
+#include "dbf/dbf_format.h"
 #include "layout/change.h"
 #include "layout/compact.h"
 #include "layout/db_layout.h"
@@ -21,23 +21,16 @@
 namespace {
 
 using namespace layout;
-using table_file::FieldUInt;
-using table_file::SetFieldUInt;
+using namespace table_file;
+using dbf_format::kBlockLengthSize;
+using dbf_format::kFieldFlagsAt;
+using dbf_format::kFieldLengthAt;
 
 constexpr const char* kLinkDbf = "DB/M_Link_10.dbf";
 constexpr const char* kLinkDbv = "DB/M_Link_10.dbv";
 constexpr const char* kEnglishDbf = "DB/M_English_10.dbf";
 constexpr const char* kMapperDbf = "DB/M_Mapper_10.dbf";
 constexpr const char* kRussianDbf = "DB/M_Russian_10.dbf";
-
-// Header and descriptor positions of a table file, and where a descriptor keeps its length and
-// flags.
-constexpr size_t kRecordCountAt = 4;
-constexpr size_t kHeaderLengthAt = 8;
-constexpr size_t kRecordLengthAt = 10;
-constexpr size_t kFirstDescriptor = 32;
-constexpr size_t kDescriptorLength = 16;
-constexpr size_t kDescriptorFlags = 18;
 
 std::vector<uint8_t> Bytes(const std::string& path) {
     return ReadWholeFile(path);
@@ -47,35 +40,9 @@ void Save(const std::string& path, const std::vector<uint8_t>& bytes) {
     ASSERT_TRUE(WriteWholeFile(path, bytes)) << path;
 }
 
-void PatchU32(const std::string& path, size_t at, uint32_t value) {
-    std::vector<uint8_t> bytes = Bytes(path);
-    StoreU32(&bytes.at(at + 3) - 3, value);
-    Save(path, bytes);
-}
-
-void PatchU16(const std::string& path, size_t at, uint16_t value) {
-    std::vector<uint8_t> bytes = Bytes(path);
-    StoreU16(&bytes.at(at + 1) - 1, value);
-    Save(path, bytes);
-}
-
-void PatchByte(const std::string& path, size_t at, uint8_t value) {
-    std::vector<uint8_t> bytes = Bytes(path);
-    bytes.at(at) = value;
-    Save(path, bytes);
-}
-
-void CutTo(const std::string& path, size_t size) {
-    std::filesystem::resize_file(path, size);
-}
-
-uint32_t RecordCount(const std::string& path) {
-    return LoadU32(Bytes(path).data() + kRecordCountAt);
-}
-
-// The descriptor of a field by its position.
-size_t Descriptor(size_t index) {
-    return kFirstDescriptor + 32 * index;
+// A 32-bit word of a store or table file.
+uint32_t WordAt(const std::string& path, uint32_t offset) {
+    return LoadLE(Bytes(path), offset, 4);
 }
 
 // The first Link record of set M for which want(n) holds.
@@ -124,17 +91,17 @@ std::string Describe(const std::vector<Problem>& problems) {
 const DamageCase kDamageCases[] = {
     {"TableCutInsideARecord",
      [](const DemoFolder& db) {
-         CutTo(db.Path(kLinkDbf), std::filesystem::file_size(db.Path(kLinkDbf)) - 20);
+         Truncate(db.Path(kLinkDbf), std::filesystem::file_size(db.Path(kLinkDbf)) - 20);
          return Expected{"M_Link_10.dbf", 0, "", "whole ones"};
      }},
     {"HeaderLengthPastTheEnd",
      [](const DemoFolder& db) {
-         PatchU16(db.Path(kMapperDbf), kHeaderLengthAt, 60000);
+         SetHeaderLength(db.Path(kMapperDbf), 60000);
          return Expected{"M_Mapper_10.dbf", 0, "", "runs past the end of the file"};
      }},
     {"RecordLengthZero",
      [](const DemoFolder& db) {
-         PatchU16(db.Path(kRussianDbf), kRecordLengthAt, 0);
+         SetRecordLength(db.Path(kRussianDbf), 0);
          return Expected{"M_Russian_10.dbf", 0, "", "record length is 0"};
      }},
     {"BytesAfterTheLastRecord",
@@ -147,34 +114,34 @@ const DamageCase kDamageCases[] = {
     {"NoDescriptorEnd",
      [](const DemoFolder& db) {
          // The Mapper has two fields; its terminator follows them.
-         PatchByte(db.Path(kMapperDbf), Descriptor(2), 0x20);
+         SetDescriptorByte(db.Path(kMapperDbf), 2, 0, 0x20);
          return Expected{"M_Mapper_10.dbf", 0, "", "no 0x0D"};
      }},
     {"UnknownVersionByte",
      [](const DemoFolder& db) {
-         PatchByte(db.Path(kRussianDbf), 0, 0x77);
+         SetVersion(db.Path(kRussianDbf), 0x77);
          return Expected{"M_Russian_10.dbf", 0, "", "version byte 0x77"};
      }},
     {"FieldMissing",
      [](const DemoFolder& db) {
          // "COMMENT" is the Link table's seventh field; its name loses a letter.
-         PatchByte(db.Path(kLinkDbf), Descriptor(6) + 6, 'X');
+         SetDescriptorByte(db.Path(kLinkDbf), 6, 6, 'X');
          return Expected{"M_Link_10.dbf", 0, "COMMENT", "is missing"};
      }},
     {"FieldNotBinary",
      [](const DemoFolder& db) {
-         PatchByte(db.Path(kLinkDbf), Descriptor(5) + kDescriptorFlags, 0);
+         SetDescriptorByte(db.Path(kLinkDbf), 5, kFieldFlagsAt, 0);
          return Expected{"M_Link_10.dbf", 0, "TEXT", "not a binary field"};
      }},
     {"FieldOfTheWrongWidth",
      [](const DemoFolder& db) {
-         PatchByte(db.Path(kEnglishDbf), Descriptor(1) + kDescriptorLength, 15);
+         SetDescriptorByte(db.Path(kEnglishDbf), 1, kFieldLengthAt, 15);
          return Expected{"M_English_10.dbf", 0, "GUID", "15 bytes wide instead of 16"};
      }},
     {"FieldPastTheRecordLength",
      [](const DemoFolder& db) {
          // TIMESTAMP, the last field, reaches one byte further.
-         PatchU16(db.Path(kLinkDbf), kRecordLengthAt, 29);
+         SetRecordLength(db.Path(kLinkDbf), 29);
          return Expected{"M_Link_10.dbf", 0, "TIMESTAMP", "past the record length"};
      }},
     {"TextOffsetNotOnAMultipleOfEight",
@@ -192,15 +159,15 @@ const DamageCase kDamageCases[] = {
     {"BlockRunningPastTheStore",
      [](const DemoFolder& db) {
          const uint32_t n = TranslatedRecord(db);
-         PatchU32(db.Path(kLinkDbv), LinkField(db, n, kLinkText), 0x7FFFFFF0);
+         SetStoreWord(db.Path(kLinkDbv), LinkField(db, n, kLinkText), 0x7FFFFFF0);
          return Expected{"M_Link_10.dbf", n, "TEXT", "names no whole block"};
      }},
     {"BlockWithoutItsZeroByte",
      [](const DemoFolder& db) {
          const uint32_t n = TranslatedRecord(db);
          const uint32_t offset = LinkField(db, n, kLinkText);
-         const uint32_t length = LoadU32(Bytes(db.Path(kLinkDbv)).data() + offset);
-         PatchByte(db.Path(kLinkDbv), offset + 4 + length - 1, 'x');
+         const uint32_t length = WordAt(db.Path(kLinkDbv), offset);
+         SetByte(db.Path(kLinkDbv), offset + kBlockLengthSize + length - 1, 'x');
          return Expected{"M_Link_10.dbf", n, "TEXT", "does not end with a zero byte"};
      }},
     {"EnglishOffsetNamingNoBlock",
@@ -215,30 +182,30 @@ const DamageCase kDamageCases[] = {
      }},
     {"ChainHeadNotOnAMultipleOfEight",
      [](const DemoFolder& db) {
-         PatchU32(db.Path(kLinkDbv), 4, 13);
+         SetStoreWord(db.Path(kLinkDbv), 4, 13);
          return Expected{"M_Link_10.dbv", 0, "", "header word 1 names 13"};
      }},
     {"ChainLeavingTheStore",
      [](const DemoFolder& db) {
          db.EditTexts(0, 5, 1);
-         const uint32_t head = LoadU32(Bytes(db.Path(kLinkDbv)).data() + 4);
-         PatchU32(db.Path(kLinkDbv), head + 4, 0x7FFFFFF8);
+         const uint32_t head = WordAt(db.Path(kLinkDbv), 4);
+         SetStoreWord(db.Path(kLinkDbv), head + 4, 0x7FFFFFF8);
          return Expected{"M_Link_10.dbv", 0, "", "which is no whole block"};
      }},
     {"ChainLoop",
      [](const DemoFolder& db) {
          db.EditTexts(0, 5, 1);
-         const uint32_t head = LoadU32(Bytes(db.Path(kLinkDbv)).data() + 4);
-         PatchU32(db.Path(kLinkDbv), head + 4, head);
+         const uint32_t head = WordAt(db.Path(kLinkDbv), 4);
+         SetStoreWord(db.Path(kLinkDbv), head + 4, head);
          return Expected{"M_Link_10.dbv", 0, "", "a loop"};
      }},
     {"BlockBothReleasedAndNamed",
      [](const DemoFolder& db) {
          const uint32_t n = TranslatedRecord(db);
          const uint32_t offset = LinkField(db, n, kLinkText);
-         PatchU32(db.Path(kLinkDbv), 4, offset);
+         SetStoreWord(db.Path(kLinkDbv), 4, offset);
          // The released block's first four bytes (its text) lead nowhere: the chain ends there.
-         PatchU32(db.Path(kLinkDbv), offset + 4, 0);
+         SetStoreWord(db.Path(kLinkDbv), offset + 4, 0);
          return Expected{"M_Link_10.dbf", n, "TEXT", "on the released-block chain"};
      }},
     {"BlocksOverlapping",
@@ -247,11 +214,11 @@ const DamageCase kDamageCases[] = {
          // The record's translation grows over the blocks after it, and still ends in a zero.
          const uint32_t offset = LinkField(db, n, kLinkText);
          const std::vector<uint8_t> store = Bytes(db.Path(kLinkDbv));
-         uint32_t length = LoadU32(store.data() + offset) + 8;
-         while (store.at(offset + 4 + length - 1) != 0) {
+         uint32_t length = LoadLE(store, offset, 4) + 8;
+         while (store.at(offset + kBlockLengthSize + length - 1) != 0) {
              ++length;
          }
-         PatchU32(db.Path(kLinkDbv), offset, length);
+         SetStoreWord(db.Path(kLinkDbv), offset, length);
          return Expected{"M_Link_10.dbv", 0, "", "overlap"};
      }},
     {"SourceBeyondTheEnglishTable",
@@ -317,7 +284,7 @@ const DamageCase kDamageCases[] = {
      }},
     {"MapperShorterThanTheLinkTable",
      [](const DemoFolder& db) {
-         PatchU32(db.Path(kMapperDbf), kRecordCountAt, RecordCount(db.Path(kMapperDbf)) - 1);
+         SetRecordCount(db.Path(kMapperDbf), RecordCount(db.Path(kMapperDbf)) - 1);
          return Expected{"M_Mapper_10.dbf", 0, "", "the Link table holds"};
      }},
     {"MapperKeyNotItsNumber",
@@ -347,17 +314,17 @@ const DamageCase kDamageCases[] = {
      }},
     {"TableEmpty",
      [](const DemoFolder& db) {
-         CutTo(db.Path("DB/U_English_10.dbf"), 0);
+         Truncate(db.Path("DB/U_English_10.dbf"), 0);
          return Expected{"U_English_10.dbf", 0, "", "is empty"};
      }},
     {"TableShorterThanItsHeader",
      [](const DemoFolder& db) {
-         CutTo(db.Path("DB/U_Russian_10.dbf"), 20);
+         Truncate(db.Path("DB/U_Russian_10.dbf"), 20);
          return Expected{"U_Russian_10.dbf", 0, "", "shorter than its 32-byte header"};
      }},
     {"StoreShorterThanItsHeader",
      [](const DemoFolder& db) {
-         CutTo(db.Path("DB/U_Link_10.dbv"), 5);
+         Truncate(db.Path("DB/U_Link_10.dbv"), 5);
          return Expected{"U_Link_10.dbv", 0, "", "shorter than its 8-byte header"};
      }},
 };

@@ -4,11 +4,14 @@
 #include <stdexcept>
 
 #include "codepage/cp1251.h"
+#include "dbf/dbf_format.h"
+#include "tests/support/table_file.h"
 #include "tools/dbfwrite/dbf_writer.h"
 
 namespace {
 
 using namespace layout;
+using table_file::LoadLE;
 
 // The Link table's fields in file order, with the widths the tests' files give them, and the
 // member of StoredLinkRecord that each is read back into (null: not read back).
@@ -40,8 +43,6 @@ std::vector<FieldSpec> LinkFieldSpecs() {
     return specs;
 }
 
-constexpr uint32_t kTableHeaderSize = 32;
-
 std::string Cp1251(const std::string& utf8) {
     return cp1251::FromUtf8Literal(utf8);
 }
@@ -49,17 +50,6 @@ std::string Cp1251(const std::string& utf8) {
 // The offset of a text's block, or 0 for no text.
 uint32_t AppendIfAny(TextStoreWriter& store, const std::string& utf8) {
     return utf8.empty() ? 0 : store.Append(Cp1251(utf8));
-}
-
-uint32_t LoadLE(const std::vector<uint8_t>& bytes, size_t offset, size_t width) {
-    if (offset + width > bytes.size()) {
-        throw std::runtime_error("read past the end of a test file");
-    }
-    uint32_t value = 0;
-    for (size_t i = 0; i < width; ++i) {
-        value |= uint32_t{bytes[offset + i]} << (8 * i);
-    }
-    return value;
 }
 
 void Write(bool written, const char* path) {
@@ -182,8 +172,8 @@ void TestDatabase::RemoveFile(const char* path) {
 
 StoredLinkRecord TestDatabase::ReadLinkRecord(int set, uint32_t record) const {
     const std::vector<uint8_t> file = ReadWholeFile(kTableSets[set].link.dbf);
-    const uint32_t headerLength = LoadLE(file, 8, 2);
-    const uint32_t recordLength = LoadLE(file, 10, 2);
+    const uint32_t headerLength = LoadLE(file, dbf_format::kHeaderLengthAt, 2);
+    const uint32_t recordLength = LoadLE(file, dbf_format::kRecordLengthAt, 2);
     size_t offset = headerLength + size_t{record - 1} * recordLength + 1;
     StoredLinkRecord stored;
     for (const LinkField& field : LinkFields()) {
@@ -196,7 +186,7 @@ StoredLinkRecord TestDatabase::ReadLinkRecord(int set, uint32_t record) const {
 }
 
 uint32_t TestDatabase::ReadSavedPosition(int set) const {
-    return LoadLE(ReadWholeFile(kTableSets[set].link.dbf), 24, 4);
+    return LoadLE(ReadWholeFile(kTableSets[set].link.dbf), dbf_format::kCurrentRecordAt, 4);
 }
 
 std::vector<uint8_t> TestDatabase::ReadLinkStore(int set) const {
@@ -205,16 +195,17 @@ std::vector<uint8_t> TestDatabase::ReadLinkStore(int set) const {
 
 std::string TestDatabase::ReadLinkText(int set, uint32_t offset) const {
     const std::vector<uint8_t> store = ReadLinkStore(set);
-    const uint32_t length = LoadLE(store, offset, 4);
-    if (size_t{offset} + 4 + length > store.size()) {
+    const uint32_t length = LoadLE(store, offset, dbf_format::kBlockLengthSize);
+    if (size_t{offset} + dbf_format::kBlockLengthSize + length > store.size()) {
         throw std::runtime_error("a block runs past the end of the Link store");
     }
-    const std::string block(store.begin() + offset + 4, store.begin() + offset + 4 + length);
+    const auto text = store.begin() + offset + dbf_format::kBlockLengthSize;
+    const std::string block(text, text + length);
     return cp1251::ToUtf8(block.c_str());
 }
 
 std::vector<uint8_t> TestDatabase::ReadLinkTableBody(int set) const {
     std::vector<uint8_t> file = ReadWholeFile(kTableSets[set].link.dbf);
-    file.erase(file.begin(), file.begin() + std::min<size_t>(kTableHeaderSize, file.size()));
+    file.erase(file.begin(), file.begin() + std::min<size_t>(dbf_format::kHeaderSize, file.size()));
     return file;
 }

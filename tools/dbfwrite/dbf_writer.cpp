@@ -5,10 +5,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "dbf/dbf_format.h"
+
 namespace {
 
-constexpr uint8_t kDescriptorEnd = 0x0D;
-constexpr uint8_t kEndOfFile = 0x1A;
+using namespace dbf_format;
 
 void PutLE(uint8_t* p, uint64_t value, size_t width) {
     for (size_t i = 0; i < width; ++i) {
@@ -30,7 +31,7 @@ DbfWriter::DbfWriter(std::vector<FieldSpec> fields, uint8_t version)
 }
 
 uint16_t DbfWriter::GetHeaderLength() const {
-    return static_cast<uint16_t>(32 + 32 * m_fields.size() + 1);
+    return static_cast<uint16_t>(kHeaderSize + kDescriptorSize * m_fields.size() + 1);
 }
 
 uint32_t DbfWriter::GetRecordCount() const {
@@ -97,20 +98,21 @@ void DbfWriter::SetDate(int year, int month, int day) {
 
 std::vector<uint8_t> DbfWriter::Bytes() const {
     std::vector<uint8_t> bytes(GetHeaderLength(), 0);
-    bytes[0] = m_nVersion;
-    std::copy(std::begin(m_date), std::end(m_date), bytes.begin() + 1);
-    PutLE(&bytes[4], GetRecordCount(), 4);
-    PutLE(&bytes[8], GetHeaderLength(), 2);
-    PutLE(&bytes[10], m_nRecordLength, 2);
-    PutLE(&bytes[24], m_nCurrentRecord, 4);
-    uint8_t* descriptor = &bytes[32];
+    bytes[kVersionAt] = m_nVersion;
+    std::copy(std::begin(m_date), std::end(m_date), bytes.begin() + kDateAt);
+    PutLE(&bytes[kRecordCountAt], GetRecordCount(), 4);
+    PutLE(&bytes[kHeaderLengthAt], GetHeaderLength(), 2);
+    PutLE(&bytes[kRecordLengthAt], m_nRecordLength, 2);
+    PutLE(&bytes[kCurrentRecordAt], m_nCurrentRecord, 4);
+    uint8_t* descriptor = &bytes[kHeaderSize];
     for (const FieldSpec& field : m_fields) {
-        std::memcpy(descriptor, field.name.data(), std::min<size_t>(field.name.size(), 10));
-        descriptor[11] = static_cast<uint8_t>(field.type);
-        descriptor[16] = field.length;
-        descriptor[17] = field.decimals;
-        descriptor[18] = field.flags;
-        descriptor += 32;
+        std::memcpy(descriptor, field.name.data(),
+                    std::min<size_t>(field.name.size(), kFieldNameSize - 1));
+        descriptor[kFieldTypeAt] = static_cast<uint8_t>(field.type);
+        descriptor[kFieldLengthAt] = field.length;
+        descriptor[kFieldDecimalsAt] = field.decimals;
+        descriptor[kFieldFlagsAt] = field.flags;
+        descriptor += kDescriptorSize;
     }
     *descriptor = kDescriptorEnd;
     bytes.insert(bytes.end(), m_records.begin(), m_records.end());
@@ -122,15 +124,15 @@ bool DbfWriter::WriteFile(const std::string& path) const {
     return WriteWholeFile(path, Bytes());
 }
 
-TextStoreWriter::TextStoreWriter() : m_bytes(8, 0) {}
+TextStoreWriter::TextStoreWriter() : m_bytes(kTextHeaderSize, 0) {}
 
 uint32_t TextStoreWriter::Append(std::string_view text) {
-    m_bytes.resize((m_bytes.size() + 7) / 8 * 8, 0);
+    m_bytes.resize((m_bytes.size() + kBlockAlignment - 1) / kBlockAlignment * kBlockAlignment, 0);
     const auto offset = static_cast<uint32_t>(m_bytes.size());
     const uint32_t length = text.empty() ? 0 : static_cast<uint32_t>(text.size() + 1);
-    uint8_t word[4];
-    PutLE(word, length, 4);
-    m_bytes.insert(m_bytes.end(), word, word + 4);
+    uint8_t word[kBlockLengthSize];
+    PutLE(word, length, kBlockLengthSize);
+    m_bytes.insert(m_bytes.end(), word, word + kBlockLengthSize);
     if (length != 0) {
         m_bytes.insert(m_bytes.end(), text.begin(), text.end());
         m_bytes.push_back(0);
