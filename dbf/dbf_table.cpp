@@ -13,12 +13,7 @@ namespace {
 constexpr uint8_t kDescriptorEnd = 0x0D;
 constexpr uint32_t kDescriptorSize = 32;
 
-// Header byte positions.
-constexpr size_t kYearAt = 1;
-constexpr size_t kRecordCountAt = 4;
-constexpr size_t kHeaderLengthAt = 8;
-constexpr size_t kRecordLengthAt = 10;
-constexpr size_t kCurrentRecordAt = 24;
+constexpr size_t kYearAt = 1;  // the header's date of the last update: year - 1900, month, day
 
 // Version bytes a table file opened in file mode may carry.
 constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63, 0x83, 0x8B, 0xCB, 0xF5, 0xFB};
@@ -57,7 +52,7 @@ bool CDbfTable::Open(const char* path, const char* textPath, int mode, int textM
     } else if (mode == modeFile) {
         opened = OpenFile(path);
     }
-    if (!opened) {
+    if (!opened || !m_fieldNames.Build(*this)) {
         ReleaseFiles();
         DestroyFields();
         return false;
@@ -260,46 +255,12 @@ void CDbfTable::ReleaseFiles() {
 }
 
 void CDbfTable::DestroyFields() {
+    m_fieldNames.Clear();
     while (GetCount() > 0) {
         const uint32_t last = GetCount() - 1;
         delete GetField(last);
         RemoveAt(last);
     }
-}
-
-uint32_t CDbfTable::GetRecordCount() const {
-    return m_bOpen ? LoadU32(m_Header + kRecordCountAt) : 0;
-}
-
-uint16_t CDbfTable::GetRecordLength() const {
-    return LoadU16(m_Header + kRecordLengthAt);
-}
-
-uint16_t CDbfTable::GetHeaderLength() const {
-    return LoadU16(m_Header + kHeaderLengthAt);
-}
-
-uint32_t CDbfTable::GetCurrentRecord() const {
-    return LoadU32(m_Header + kCurrentRecordAt);
-}
-
-void CDbfTable::SetCurrentRecord(uint32_t record) {
-    StoreU32(m_Header + kCurrentRecordAt, record);
-}
-
-const uint8_t* CDbfTable::GetRecord(uint32_t record) {
-    if (record < 1 || record > GetRecordCount()) {
-        return nullptr;
-    }
-    SetCurrentRecord(record);
-    if (m_pData == nullptr) {
-        return nullptr;
-    }
-    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
-    if (start + GetRecordLength() > m_nDataLength) {
-        return nullptr;
-    }
-    return m_pData + start;
 }
 
 bool CDbfTable::WriteRecord(uint32_t record, const void* data) {
@@ -317,22 +278,8 @@ CDbfField* CDbfTable::FindField(const char* name) const {
     if (!m_bOpen || name == nullptr) {
         return nullptr;
     }
-    for (uint32_t i = 0; i < GetFieldCount(); ++i) {
-        CDbfField* field = GetField(i);
-        if (CompareNoCase(field->GetName(), name) == 0) {
-            return field;
-        }
-    }
-    return nullptr;
-}
-
-const char* CDbfTable::GetMappedText(uint32_t offset) const {
-    const uint64_t textStart = uint64_t{offset} + 4;
-    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
-        return nullptr;
-    }
-    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
-    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+    const int index = m_fieldNames.Find(name);
+    return index >= 0 ? GetField(static_cast<uint32_t>(index)) : nullptr;
 }
 
 bool CDbfTable::IsTextBlockOffset(uint32_t offset) const {

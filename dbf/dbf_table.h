@@ -36,10 +36,13 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "dbf/bytes.h"
 #include "dbf/dbf_field.h"
+#include "dbf/field_name_index.h"
 #include "dbf/file_io.h"
 #include "dbf/mapped_file.h"
 #include "dbf/pointer_array.h"
@@ -64,11 +67,11 @@ public:
     bool Close();
     bool IsOpen() const { return m_bOpen; }
 
-    uint32_t GetRecordCount() const;
-    uint16_t GetRecordLength() const;
-    uint16_t GetHeaderLength() const;
-    uint32_t GetCurrentRecord() const;
-    void SetCurrentRecord(uint32_t record);
+    uint32_t GetRecordCount() const { return m_bOpen ? LoadU32(m_Header + kRecordCountAt) : 0; }
+    uint16_t GetRecordLength() const { return LoadU16(m_Header + kRecordLengthAt); }
+    uint16_t GetHeaderLength() const { return LoadU16(m_Header + kHeaderLengthAt); }
+    uint32_t GetCurrentRecord() const { return LoadU32(m_Header + kCurrentRecordAt); }
+    void SetCurrentRecord(uint32_t record) { StoreU32(m_Header + kCurrentRecordAt, record); }
 
     // Start and length of the mapped table file; null and 0 in the other modes. Record n
     // starts at GetData() + GetHeaderLength() + (n - 1) * GetRecordLength().
@@ -101,7 +104,8 @@ public:
     uint32_t GetFieldCount() const { return GetCount(); }
     CDbfField* GetField(uint32_t index) const { return static_cast<CDbfField*>(GetAt(index)); }
     // The first field whose name equals name, ignoring the case of a-z; null when none or
-    // when the table is not open.
+    // when the table is not open. The names are indexed when the table opens, so a look-up
+    // per record costs little whatever the number of fields.
     CDbfField* FindField(const char* name) const;
 
     // Start and length of the mapped text store; null and 0 when it is not mapped.
@@ -148,6 +152,12 @@ public:
     int GetTextMode() const { return m_nTextMode; }
 
 private:
+    // Header byte positions.
+    static constexpr size_t kRecordCountAt = 4;
+    static constexpr size_t kHeaderLengthAt = 8;
+    static constexpr size_t kRecordLengthAt = 10;
+    static constexpr size_t kCurrentRecordAt = 24;
+
     bool OpenMapped(const char* path, bool writable);
     bool OpenFile(const char* path);
     bool OpenTextStore(const char* path, int textMode);
@@ -165,6 +175,7 @@ private:
     int m_nTextMode = modeNone;
     bool m_bOpen = false;
     uint8_t m_Header[kHeaderSize] = {};
+    FieldNameIndex m_fieldNames;
 
     std::unique_ptr<CMappedFile> m_pMap;
     uint8_t* m_pData = nullptr;
@@ -178,3 +189,24 @@ private:
     FileHandle m_hTextFile;
     uint32_t m_nTextFileSize = 0;
 };
+
+inline const uint8_t* CDbfTable::GetRecord(uint32_t record) {
+    if (record < 1 || record > GetRecordCount()) {
+        return nullptr;
+    }
+    SetCurrentRecord(record);
+    if (m_pData == nullptr) {
+        return nullptr;
+    }
+    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
+    return start + GetRecordLength() <= m_nDataLength ? m_pData + start : nullptr;
+}
+
+inline const char* CDbfTable::GetMappedText(uint32_t offset) const {
+    const uint64_t textStart = uint64_t{offset} + 4;
+    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
+        return nullptr;
+    }
+    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
+    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+}
