@@ -4,13 +4,6 @@
 
 namespace layout {
 
-IntegerField::IntegerField(CDbfField* field)
-    : m_pField(field),
-      m_nOffset(field != nullptr ? field->GetOffset() : 0),
-      m_nWidth(field != nullptr ? field->GetLength() : 0),
-      m_bDirect(field != nullptr && field->GetType() == 'C' && field->GetFlags() == 4 &&
-                field->IsInRecord() && field->GetLength() > 0) {}
-
 LinkFields::LinkFields(const CDbfTable& link)
     : recordNum(link, kLinkRecordNum),
       indexFrom(link, kLinkIndexFrom),

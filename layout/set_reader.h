@@ -21,7 +21,12 @@ namespace layout {
 class IntegerField {
 public:
     IntegerField() = default;
-    explicit IntegerField(CDbfField* field);
+    explicit IntegerField(CDbfField* field)
+        : m_pField(field),
+          m_nOffset(field != nullptr ? field->GetOffset() : 0),
+          m_nWidth(field != nullptr ? field->GetLength() : 0),
+          m_bDirect(field != nullptr && field->GetType() == 'C' && field->GetFlags() == 4 &&
+                    field->IsInRecord() && field->GetLength() > 0) {}
     IntegerField(const CDbfTable& table, const char* name) : IntegerField(table.FindField(name)) {}
 
     explicit operator bool() const { return m_pField != nullptr; }
@@ -36,17 +41,16 @@ public:
             return m_pField->GetUInt32(record);
         }
         const uint8_t* bytes = record + m_nOffset;
+        if (m_nWidth >= 4) {  // the usual width first: one test on the way
+            return LoadU32(bytes);
+        }
         switch (m_nWidth) {
             case 1:
                 return bytes[0];
             case 2:
                 return static_cast<uint32_t>(bytes[0] | bytes[1] << 8);
-            case 3:
-                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
             default:
-                return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                       static_cast<uint32_t>(bytes[2]) << 16 |
-                       static_cast<uint32_t>(bytes[3]) << 24;
+                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
         }
     }
 
