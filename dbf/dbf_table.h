@@ -208,5 +208,10 @@ inline const char* CDbfTable::GetMappedText(uint32_t offset) const {
         return nullptr;
     }
     const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
+    // A store whose last byte is zero ends every text inside it (as every store the program
+    // writes does); only in another must this text's end be looked for.
+    if (m_pTextData[m_nTextDataLength - 1] == 0) {
+        return text;
+    }
     return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
 }

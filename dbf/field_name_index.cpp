@@ -4,7 +4,6 @@
 #include <new>
 
 #include "dbf/bytes.h"
-#include "dbf/dbf_field.h"
 
 namespace {
 
