@@ -99,12 +99,20 @@ public:
     // What the main window shows for Link record n: the English text of the English record
     // that "RECORD NUM" names, and the translation and comment of the Link record that
     // "LINK TO" names.
-    std::string_view English(uint32_t n) const;
-    std::string_view Translation(uint32_t n) const;
-    std::string_view Comment(uint32_t n) const;
+    std::string_view English(uint32_t n) const {
+        const uint32_t source = m_fields.recordNum.Read(LinkRecord(n));
+        const uint8_t* record = m_pEnglish != nullptr ? MappedRecord(*m_pEnglish, source) : nullptr;
+        return record != nullptr ? m_englishStore.MappedText(m_englishText.Read(record))
+                                 : std::string_view();
+    }
+    std::string_view Translation(uint32_t n) const { return LinkedText(n, m_fields.text); }
+    std::string_view Comment(uint32_t n) const { return LinkedText(n, m_fields.comment); }
 
 private:
-    std::string_view LinkedText(uint32_t n, const IntegerField& field) const;
+    std::string_view LinkedText(uint32_t n, const IntegerField& field) const {
+        const uint32_t target = m_fields.linkTo.Read(LinkRecord(n));
+        return m_linkStore.FileText(field.Read(LinkRecord(target)));
+    }
 
     const CDbfTable* m_pEnglish;
     const CDbfTable& m_link;
