@@ -125,14 +125,13 @@ bool BenchDatabase::WriteDictionary(uint32_t terms) const {
 
 bool BenchDatabase::WriteItems(uint32_t records) const {
     SyntheticText text(kSeed + 2);
-    DbfWriter items({FieldSpec{"NUMBER", 'N', kNumberWidth}, FieldSpec{"QUANTITY", 'N', kNumberWidth},
-                     FieldSpec{"NAME", 'C', kNameWidth}});
+    DbfWriter items({FieldSpec{"NUMBER", 'N', kNumberWidth},
+                     FieldSpec{"QUANTITY", 'N', kNumberWidth}, FieldSpec{"NAME", 'C', kNameWidth}});
     std::vector<uint8_t> record = items.NewRecord();
     for (uint32_t n = 1; n <= records; ++n) {
         const std::string number = std::to_string(n);
         const std::string quantity = std::to_string(text.Below(100'000));
-        items.SetText(record, "NUMBER",
-                      std::string(kNumberWidth - number.size(), ' ') + number);
+        items.SetText(record, "NUMBER", std::string(kNumberWidth - number.size(), ' ') + number);
         items.SetText(record, "QUANTITY",
                       std::string(kNumberWidth - quantity.size(), ' ') + quantity);
         items.SetText(record, "NAME", text.Sentence(2, 6));

@@ -13,8 +13,8 @@
 //               character (45 bytes, a sentence padded with spaces). No text store.
 //
 // All are opened mapped read-only, table file and text store where there is one, since the
-// benchmarks read texts in place (the editor itself reads the Link store through the file). The tables are owned by
-// the object and stay open until it is destroyed.
+// benchmarks read texts in place (the editor itself reads the Link store through the file). The
+// tables are owned by the object and stay open until it is destroyed.
 #pragma once
 
 #include <cstdint>

@@ -62,10 +62,10 @@ uint64_t ReadFloor(const FloorTable& items, uint32_t count, const ItemOffsets& a
     uint64_t checksum = 0;
     for (uint32_t n = 1; n <= count; ++n) {
         const uint8_t* record = items.Record(n);
-        checksum += ParseNumber(record + at.number, kNumberWidth) +
-                    ParseNumber(record + at.quantity, kNumberWidth) +
-                    ::strnlen(reinterpret_cast<const char*>(record + at.name),
-                              BenchDatabase::kNameWidth);
+        checksum +=
+            ParseNumber(record + at.number, kNumberWidth) +
+            ParseNumber(record + at.quantity, kNumberWidth) +
+            ::strnlen(reinterpret_cast<const char*>(record + at.name), BenchDatabase::kNameWidth);
     }
     return checksum;
 }
@@ -88,6 +88,5 @@ bool RegisterFieldNameBenchmarks(BenchDatabase& database) {
     const ItemOffsets at{number->GetOffset(), quantity->GetOffset(), name->GetOffset()};
     return RegisterEngineAndFloor(
         "fields_by_name", [&items] { return ReadByNameWithEngine(items); },
-        [floor, count, at] { return ReadFloor(floor, count, at); }, count,
-        benchmark::kMillisecond);
+        [floor, count, at] { return ReadFloor(floor, count, at); }, count, benchmark::kMillisecond);
 }

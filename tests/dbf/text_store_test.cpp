@@ -102,7 +102,7 @@ TEST(TextStore, MappedStoreEndingInAZeroEndsEveryTextInside) {
 
     EXPECT_STREQ(table.GetMappedText(8), "hello");
     EXPECT_STREQ(table.GetMappedText(26), "rld");
-    EXPECT_STREQ(table.GetMappedText(size - 5), "");  // the store's last byte
+    EXPECT_STREQ(table.GetMappedText(size - 5), "");    // the store's last byte
     EXPECT_EQ(table.GetMappedText(size - 4), nullptr);  // begins at the end
     EXPECT_EQ(table.GetMappedText(0xFFFFFFFF), nullptr);
 }

@@ -62,11 +62,18 @@ TEST_F(DictionarySearch, FindsTheFirstTermWithTheLongestBeginning) {
         uint32_t record;
         size_t length;
     } cases[] = {
-        {"be", 2, 2},       {"BETA", 2, 4}, {"betat", 4, 5}, {"betx", 2, 3},
-        {"alphabet", 1, 5}, {"z", 0, 0},    {"zeta", 0, 0},  {"q", 0, 0},
+        {"be", 2, 2},
+        {"BETA", 2, 4},
+        {"betat", 4, 5},
+        {"betx", 2, 3},
+        {"alphabet", 1, 5},
+        {"z", 0, 0},
+        {"zeta", 0, 0},
+        {"q", 0, 0},
         {"", 0, 0},
         // A zero byte in the text never matches a term's end.
-        {"\0"sv, 0, 0},     {"B\0"sv, 2, 1},
+        {"\0"sv, 0, 0},
+        {"B\0"sv, 2, 1},
     };
     for (const auto& c : cases) {
         const DictionaryMatch match = FindLongestBeginning(m_dictionary, c.text);
