@@ -13,35 +13,31 @@ namespace layout {
 
 namespace {
 
-// The bytes of a mapped text store, held where the scan can keep them in registers.
-struct StoreBytes {
-    const uint8_t* data;
-    uint64_t size;
-
-    // How many leading bytes of the text of the block at offset equal those of prefix (upper
-    // case already), the text's a-z folded: up to the first byte that differs, the text's zero
-    // or the store's end.
-    size_t CommonBeginning(uint32_t offset, std::string_view prefix) const {
-        const uint64_t start = uint64_t{offset} + 4;
-        if (start >= size) {
-            return 0;
-        }
-        const char* text = reinterpret_cast<const char*>(data + start);
-        const size_t limit = static_cast<size_t>(std::min<uint64_t>(prefix.size(), size - start));
-        size_t n = 0;
-        while (n < limit && text[n] != '\0' && AsciiUpper(text[n]) == prefix[n]) {
-            ++n;
-        }
-        return n;
+// How many leading bytes of the text of the block at offset equal those of prefix (upper case
+// already), the text's a-z folded: up to the first byte that differs, the text's zero or the
+// store's end.
+size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view prefix) {
+    const uint64_t start = uint64_t{offset} + 4;
+    if (start >= store.Size()) {
+        return 0;
     }
-
-    // Whether the text of the block at offset, whose first `known` bytes are not zero, ends
-    // with a zero inside the store.
-    bool EndsInside(uint32_t offset, size_t known) const {
-        const uint64_t from = uint64_t{offset} + 4 + known;
-        return from < size && std::memchr(data + from, 0, size - from) != nullptr;
+    const char* text = reinterpret_cast<const char*>(store.Data() + start);
+    const size_t limit =
+        static_cast<size_t>(std::min<uint64_t>(prefix.size(), store.Size() - start));
+    size_t n = 0;
+    while (n < limit && text[n] != '\0' && AsciiUpper(text[n]) == prefix[n]) {
+        ++n;
     }
-};
+    return n;
+}
+
+// Whether the text of the block at offset, whose first `known` bytes are not zero, ends with a
+// zero inside the store.
+bool EndsInside(const StoreView& store, uint32_t offset, size_t known) {
+    const uint64_t from = uint64_t{offset} + 4 + known;
+    return from < store.Size() &&
+           std::memchr(store.Data() + from, 0, store.Size() - from) != nullptr;
+}
 
 }  // namespace
 
@@ -50,7 +46,7 @@ DictionaryMatch FindLongestBeginning(const CDbfTable& dictionary, std::string_vi
     std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
     const std::string_view prefix = upper;
     const IntegerField english(dictionary, kDictEnglish);
-    const StoreBytes store{dictionary.GetTextData(), dictionary.GetTextDataLength()};
+    const StoreView store(dictionary);
     const uint32_t count = dictionary.GetRecordCount();
     // Records 1 to count lie whole inside the mapping (the engine counts no others), so the
     // scan steps from one to the next without a bound for each.
@@ -62,9 +58,9 @@ DictionaryMatch FindLongestBeginning(const CDbfTable& dictionary, std::string_vi
     }
     for (uint32_t r = 1; r <= count && best.length < prefix.size(); ++r, record += recordLength) {
         const uint32_t offset = english.Read(record);
-        const size_t common = store.CommonBeginning(offset, prefix);
+        const size_t common = CommonBeginning(store, offset, prefix);
         // Only a longer beginning needs the term's end: its zero must lie inside the store.
-        if (common > best.length && store.EndsInside(offset, common)) {
+        if (common > best.length && EndsInside(store, offset, common)) {
             best = {r, common};
         }
     }
