@@ -24,6 +24,7 @@ constexpr uint8_t kGuidWidth = 16;
 constexpr const char* kLinkStem = "link";
 constexpr const char* kEnglishStem = "english";
 constexpr const char* kDictionaryStem = "dictionary";
+constexpr const char* kItemsStem = "items";
 
 std::filesystem::path MakeScratchFolder() {
     std::string pattern = (std::filesystem::temp_directory_path() / "norvex-bench-XXXXXX").string();
@@ -37,6 +38,7 @@ BenchDatabase::~BenchDatabase() {
     m_link.Close();
     m_english.Close();
     m_dictionary.Close();
+    m_items.Close();
     if (!m_folder.empty()) {
         std::error_code ignored;
         std::filesystem::remove_all(m_folder, ignored);
@@ -49,8 +51,9 @@ bool BenchDatabase::Create(uint32_t records, uint32_t terms) {
     }
     m_folder = MakeScratchFolder();
     return !m_folder.empty() && WriteLinkAndEnglish(records) && WriteDictionary(terms) &&
-           OpenTable(m_link, kLinkStem) && OpenTable(m_english, kEnglishStem) &&
-           OpenTable(m_dictionary, kDictionaryStem);
+           WriteItems(records) && OpenTable(m_link, kLinkStem) &&
+           OpenTable(m_english, kEnglishStem) && OpenTable(m_dictionary, kDictionaryStem) &&
+           OpenTable(m_items, kItemsStem, false);
 }
 
 bool BenchDatabase::WriteLinkAndEnglish(uint32_t records) const {
@@ -120,10 +123,27 @@ bool BenchDatabase::WriteDictionary(uint32_t terms) const {
            store.WriteFile(PathOf(kDictionaryStem, ".dbv"));
 }
 
-bool BenchDatabase::OpenTable(CDbfTable& table, const char* stem) {
+bool BenchDatabase::WriteItems(uint32_t records) const {
+    SyntheticText text(kSeed + 2);
+    DbfWriter items({FieldSpec{"NUMBER", 'N', kNumberWidth},
+                     FieldSpec{"QUANTITY", 'N', kNumberWidth}, FieldSpec{"NAME", 'C', kNameWidth}});
+    std::vector<uint8_t> record = items.NewRecord();
+    for (uint32_t n = 1; n <= records; ++n) {
+        const std::string number = std::to_string(n);
+        const std::string quantity = std::to_string(text.Below(100'000));
+        items.SetText(record, "NUMBER", std::string(kNumberWidth - number.size(), ' ') + number);
+        items.SetText(record, "QUANTITY",
+                      std::string(kNumberWidth - quantity.size(), ' ') + quantity);
+        items.SetText(record, "NAME", text.Sentence(2, 6));
+        items.AddRecord(record);
+    }
+    return items.WriteFile(PathOf(kItemsStem, ".dbf"));
+}
+
+bool BenchDatabase::OpenTable(CDbfTable& table, const char* stem, bool withStore) {
     table.SetName(stem);
-    return table.Open(PathOf(stem, ".dbf").c_str(), PathOf(stem, ".dbv").c_str(), modeMapRead,
-                      modeMapRead);
+    const std::string store = withStore ? PathOf(stem, ".dbv").string() : std::string();
+    return table.Open(PathOf(stem, ".dbf").c_str(), store.c_str(), modeMapRead, modeMapRead);
 }
 
 std::filesystem::path BenchDatabase::PathOf(const char* stem, const char* extension) const {

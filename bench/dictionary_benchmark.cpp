@@ -4,6 +4,7 @@
 #include "bench/engine_benchmarks.h"
 #include "bench/floor_table.h"
 #include "dbf/bytes.h"
+#include "layout/dictionary_search.h"
 
 namespace {
 
@@ -21,16 +22,11 @@ bool BeginsWith(const char* term, const std::string& prefix) {
     return true;
 }
 
-// The number of the first record whose "ENGLISH" term begins with prefix, or 0.
-uint32_t SearchWithEngine(CDbfTable& dictionary, CDbfField* english, const std::string& prefix) {
-    const uint32_t count = dictionary.GetRecordCount();
-    for (uint32_t r = 1; r <= count; ++r) {
-        const char* term = dictionary.GetMappedText(english->GetUInt32(dictionary.GetRecord(r)));
-        if (term != nullptr && BeginsWith(term, prefix)) {
-            return r;
-        }
-    }
-    return 0;
+// The window's search: the number of the first record whose "ENGLISH" term begins with the
+// longest beginning of prefix that some term has; for these prefixes, that some term begins
+// with the whole of or none of, the first record whose term begins with prefix, or 0.
+uint32_t SearchWithEngine(const CDbfTable& dictionary, const std::string& prefix) {
+    return layout::FindLongestBeginning(dictionary, prefix).record;
 }
 
 uint32_t SearchFloor(const FloorTable& dictionary, uint32_t count, uint32_t englishAt,
@@ -62,8 +58,7 @@ bool RegisterSearch(const std::string& name, CDbfTable& dictionary, CDbfField* e
         return false;
     }
     return RegisterEngineAndFloor(
-        name,
-        [&dictionary, english, prefix] { return SearchWithEngine(dictionary, english, prefix); },
+        name, [&dictionary, prefix] { return SearchWithEngine(dictionary, prefix); },
         [floor, count, englishAt, prefix] { return SearchFloor(floor, count, englishAt, prefix); },
         count, benchmark::kMicrosecond);
 }

@@ -10,6 +10,10 @@
 // "TEXT" names.
 bool RegisterScanBenchmarks(BenchDatabase& database);
 
+// "fields_by_name": every Items record, its two numeric fields and its character field each
+// looked up by name for each record and decoded, as the main window reads a record's fields.
+bool RegisterFieldNameBenchmarks(BenchDatabase& database);
+
 // "random_record": what the main window reads to show a Link record, for as many Link records
 // as the table holds, drawn at random with a fixed seed.
 bool RegisterRandomRecordBenchmarks(BenchDatabase& database);
@@ -18,3 +22,7 @@ bool RegisterRandomRecordBenchmarks(BenchDatabase& database);
 // the first term that begins with a prefix, for a prefix only the last term has and for one
 // no term has.
 bool RegisterDictionaryBenchmarks(BenchDatabase& database);
+
+// "walk_set": every Link record, its flags, its English text and its translation and comment
+// read through the layout library's set reader, as norvexdb's check, stats and find walk a set.
+bool RegisterSetWalkBenchmarks(BenchDatabase& database);

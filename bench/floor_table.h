@@ -30,6 +30,12 @@ public:
     }
     // The text of the block at offset.
     const char* Text(uint32_t offset) const { return m_pTexts + offset + 4; }
+    // The length word of the block at offset.
+    uint32_t BlockLength(uint32_t offset) const {
+        uint32_t length;
+        std::memcpy(&length, m_pTexts + offset, sizeof length);
+        return length;
+    }
 
     // The Width-byte integer at offset in record, zero-extended.
     template <size_t Width>

@@ -1,7 +1,7 @@
 // Benchmarks of the table engine beside plain reads of the same bytes.
 //
 // Usage: norvex_bench_engine [--records=N] [--terms=N] [benchmark library flags]
-//   --records  Link and English records (default 1,000,000)
+//   --records  Link, English and Items records (default 1,000,000)
 //   --terms    dictionary terms (default 46,000)
 // The data is written to a temporary folder at start-up and removed at the end. The report
 // ends with each engine figure as a multiple of its floor.
@@ -73,8 +73,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot write or open the benchmark tables\n");
         return EXIT_FAILURE;
     }
-    if (!RegisterScanBenchmarks(database) || !RegisterRandomRecordBenchmarks(database) ||
-        !RegisterDictionaryBenchmarks(database)) {
+    if (!RegisterScanBenchmarks(database) || !RegisterFieldNameBenchmarks(database) ||
+        !RegisterRandomRecordBenchmarks(database) || !RegisterDictionaryBenchmarks(database) ||
+        !RegisterSetWalkBenchmarks(database)) {
         std::fprintf(stderr, "a table lacks a field, or an engine pass and its floor differ\n");
         return EXIT_FAILURE;
     }

@@ -1,36 +1,37 @@
 #include "dbf/dbf_field.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <limits>
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_date.h"
+#include "dbf/dbf_format.h"
 
 namespace {
 
 constexpr const char* kDatePicture = "YYYYMMDD";
 constexpr int kDateLength = 8;
+constexpr std::ptrdiff_t kPlainDigits = std::numeric_limits<int64_t>::digits10;  // 18
 
 }  // namespace
 
 CDbfField::CDbfField(int index, uint32_t offset, const uint8_t* descriptor, uint32_t recordLength)
-    : m_chType(static_cast<char>(descriptor[11])),
-      m_nLength(descriptor[16]),
-      m_nDecimals(descriptor[17]),
-      m_nFlags(descriptor[18]),
+    : m_chType(static_cast<char>(descriptor[dbf_format::kFieldTypeAt])),
+      m_nLength(descriptor[dbf_format::kFieldLengthAt]),
+      m_nDecimals(descriptor[dbf_format::kFieldDecimalsAt]),
+      m_nFlags(descriptor[dbf_format::kFieldFlagsAt]),
       m_nIndex(index),
       m_nOffset(offset),
-      m_bInRecord(static_cast<uint64_t>(offset) + descriptor[16] <= recordLength) {
+      m_bInRecord(static_cast<uint64_t>(offset) + descriptor[dbf_format::kFieldLengthAt] <=
+                  recordLength) {
     std::memcpy(m_szName, descriptor, kFieldNameLength);
     m_szName[kFieldNameLength] = '\0';
 }
 
 const uint8_t* CDbfField::GetValue(const uint8_t* record) {
-    // No decode writes past the field's length or an int64, so the bytes beyond are always
-    // zero and only these need clearing.
-    std::memset(m_Value, 0, std::max<size_t>(m_nLength, sizeof(int64_t)) + 1);
     if (record == nullptr || !m_bInRecord) {
         return nullptr;
     }
@@ -40,9 +41,7 @@ const uint8_t* CDbfField::GetValue(const uint8_t* record) {
             if (IsBinaryForRead()) {
                 std::memcpy(m_Value, bytes, m_nLength);
             } else {
-                const void* zero = std::memchr(bytes, 0, m_nLength);
-                const size_t length = zero ? static_cast<const uint8_t*>(zero) - bytes : m_nLength;
-                std::memcpy(m_Value, bytes, length);
+                DecodeText(bytes);
             }
             return m_Value;
         case 'c':
@@ -55,6 +54,7 @@ const uint8_t* CDbfField::GetValue(const uint8_t* record) {
             m_Value[0] = (m_nLength > 0 && bytes[0] == 'T') ? 1 : 0;
             return m_Value;
         case 'N':
+            // With decimals the value stays 0: nothing ever writes this field's buffer.
             if (m_nDecimals == 0) {
                 DecodeNumber(bytes);
             }
@@ -103,24 +103,9 @@ void CDbfField::SetValue(uint8_t* recordImage, const void* value) {
     }
 }
 
-uint32_t CDbfField::GetUInt32(const uint8_t* record) {
-    if (!IsBinaryForRead()) {
-        const uint8_t* value = GetValue(record);
-        return value != nullptr ? LoadU32(value) : 0;
-    }
-    // The hot path of every integer field: straight from the record, without the buffer.
-    if (record == nullptr || !m_bInRecord) {
-        return 0;
-    }
-    const uint8_t* bytes = record + m_nOffset;
-    if (m_nLength >= 4) {
-        return LoadU32(bytes);
-    }
-    uint32_t value = 0;
-    for (int i = m_nLength - 1; i >= 0; --i) {
-        value = value << 8 | bytes[i];
-    }
-    return value;
+uint32_t CDbfField::DecodedUInt32(const uint8_t* record) {
+    const uint8_t* value = GetValue(record);
+    return value != nullptr ? LoadU32(value) : 0;
 }
 
 void CDbfField::SetUInt32(uint8_t* recordImage, uint32_t value) {
@@ -130,6 +115,14 @@ void CDbfField::SetUInt32(uint8_t* recordImage, uint32_t value) {
     uint8_t bytes[256] = {};
     StoreU32(bytes, value);
     SetValue(recordImage, bytes);
+}
+
+void CDbfField::DecodeText(const uint8_t* bytes) {
+    const void* zero = std::memchr(bytes, 0, m_nLength);
+    const size_t length = zero ? static_cast<const uint8_t*>(zero) - bytes : m_nLength;
+    std::memcpy(m_Value, bytes, length);
+    // Clears what a longer text before it left.
+    std::memset(m_Value + length, 0, m_nLength - length);
 }
 
 void CDbfField::DecodeNumber(const uint8_t* bytes) {
@@ -143,8 +136,13 @@ void CDbfField::DecodeNumber(const uint8_t* bytes) {
         negative = *p == '-';
         ++p;
     }
-    // Saturates instead of overflowing: a field may hold up to 255 digits.
+    // Eighteen digits cannot overflow; past them the sum saturates, since a field may hold up
+    // to 255 digits.
     uint64_t magnitude = 0;
+    for (const uint8_t* plain = p + std::min(end - p, kPlainDigits);
+         p < plain && *p >= '0' && *p <= '9'; ++p) {
+        magnitude = magnitude * 10 + (*p - '0');
+    }
     constexpr uint64_t kLimit = static_cast<uint64_t>(std::numeric_limits<int64_t>::max()) + 1;
     for (; p < end && *p >= '0' && *p <= '9'; ++p) {
         const unsigned digit = *p - '0';

@@ -22,6 +22,8 @@
 
 #include <cstdint>
 
+#include "dbf/bytes.h"
+
 inline constexpr int kFieldNameLength = 10;
 
 class CDbfField {
@@ -51,7 +53,24 @@ public:
     // An integer field: the little-endian 32-bit value at the start of the decoded value,
     // shorter fields zero-extended; 0 when there is no value. A binary field is read straight
     // from the record, leaving the value buffer as it was.
-    uint32_t GetUInt32(const uint8_t* record);
+    uint32_t GetUInt32(const uint8_t* record) {
+        if (!IsBinaryForRead()) {
+            return DecodedUInt32(record);
+        }
+        // The hot path of every integer field: straight from the record, without the buffer.
+        if (record == nullptr || !m_bInRecord) {
+            return 0;
+        }
+        const uint8_t* bytes = record + m_nOffset;
+        if (m_nLength >= 4) {
+            return LoadU32(bytes);
+        }
+        uint32_t value = 0;
+        for (int i = m_nLength - 1; i >= 0; --i) {
+            value = value << 8 | bytes[i];
+        }
+        return value;
+    }
     // Writes the value's low min(L, 4) bytes into a binary field, zero-filling the rest of the
     // field; nothing for a field that is not binary or lies outside the record.
     void SetUInt32(uint8_t* recordImage, uint32_t value);
@@ -59,6 +78,8 @@ public:
 private:
     bool IsBinaryForRead() const { return m_chType == 'C' && m_nFlags == 4; }
     bool IsBinaryForWrite() const { return m_chType == 'C' && (m_nFlags & 4) != 0; }
+    uint32_t DecodedUInt32(const uint8_t* record);
+    void DecodeText(const uint8_t* bytes);
     void DecodeNumber(const uint8_t* bytes);
     void EncodeNumber(uint8_t* bytes, int64_t value) const;
     void DecodeDate(const uint8_t* bytes);
@@ -71,5 +92,7 @@ private:
     int m_nIndex = 0;
     uint32_t m_nOffset = 0;
     bool m_bInRecord = false;
+    // Each kind of value always fills the same bytes (a text up to the field's length), and the
+    // rest of the buffer stays zero.
     alignas(8) uint8_t m_Value[261] = {};
 };

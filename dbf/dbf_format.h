@@ -10,12 +10,12 @@ namespace dbf_format {
 
 // The table file's header: 32 bytes.
 inline constexpr uint32_t kHeaderSize = 32;
-inline constexpr size_t kVersionAt = 0;        // one byte
-inline constexpr size_t kDateAt = 1;           // year - 1900, month, day: one byte each
-inline constexpr size_t kRecordCountAt = 4;    // 32 bits
-inline constexpr size_t kHeaderLengthAt = 8;   // 16 bits: the offset of record 1
-inline constexpr size_t kRecordLengthAt = 10;  // 16 bits, the deletion byte included
-inline constexpr size_t kCurrentRecordAt = 24; // 32 bits: the saved position
+inline constexpr size_t kVersionAt = 0;         // one byte
+inline constexpr size_t kDateAt = 1;            // year - 1900, month, day: one byte each
+inline constexpr size_t kRecordCountAt = 4;     // 32 bits
+inline constexpr size_t kHeaderLengthAt = 8;    // 16 bits: the offset of record 1
+inline constexpr size_t kRecordLengthAt = 10;   // 16 bits, the deletion byte included
+inline constexpr size_t kCurrentRecordAt = 24;  // 32 bits: the saved position
 
 // The version bytes of the dBase family a table file may carry.
 inline constexpr uint8_t kKnownVersions[] = {0x02, 0x03, 0x30, 0x43, 0x63,

@@ -46,7 +46,7 @@ bool CDbfTable::Open(const char* path, const char* textPath, int mode, int textM
     } else if (mode == modeFile) {
         opened = OpenFile(path);
     }
-    if (!opened) {
+    if (!opened || !m_fieldNames.Build(*this)) {
         ReleaseFiles();
         DestroyFields();
         return false;
@@ -249,46 +249,12 @@ void CDbfTable::ReleaseFiles() {
 }
 
 void CDbfTable::DestroyFields() {
+    m_fieldNames.Clear();
     while (GetCount() > 0) {
         const uint32_t last = GetCount() - 1;
         delete GetField(last);
         RemoveAt(last);
     }
-}
-
-uint32_t CDbfTable::GetRecordCount() const {
-    return m_bOpen ? LoadU32(m_Header + kRecordCountAt) : 0;
-}
-
-uint16_t CDbfTable::GetRecordLength() const {
-    return LoadU16(m_Header + kRecordLengthAt);
-}
-
-uint16_t CDbfTable::GetHeaderLength() const {
-    return LoadU16(m_Header + kHeaderLengthAt);
-}
-
-uint32_t CDbfTable::GetCurrentRecord() const {
-    return LoadU32(m_Header + kCurrentRecordAt);
-}
-
-void CDbfTable::SetCurrentRecord(uint32_t record) {
-    StoreU32(m_Header + kCurrentRecordAt, record);
-}
-
-const uint8_t* CDbfTable::GetRecord(uint32_t record) {
-    if (record < 1 || record > GetRecordCount()) {
-        return nullptr;
-    }
-    SetCurrentRecord(record);
-    if (m_pData == nullptr) {
-        return nullptr;
-    }
-    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
-    if (start + GetRecordLength() > m_nDataLength) {
-        return nullptr;
-    }
-    return m_pData + start;
 }
 
 bool CDbfTable::WriteRecord(uint32_t record, const void* data) {
@@ -306,22 +272,8 @@ CDbfField* CDbfTable::FindField(const char* name) const {
     if (!m_bOpen || name == nullptr) {
         return nullptr;
     }
-    for (uint32_t i = 0; i < GetFieldCount(); ++i) {
-        CDbfField* field = GetField(i);
-        if (CompareNoCase(field->GetName(), name) == 0) {
-            return field;
-        }
-    }
-    return nullptr;
-}
-
-const char* CDbfTable::GetMappedText(uint32_t offset) const {
-    const uint64_t textStart = uint64_t{offset} + 4;
-    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
-        return nullptr;
-    }
-    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
-    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+    const int index = m_fieldNames.Find(name);
+    return index >= 0 ? GetField(static_cast<uint32_t>(index)) : nullptr;
 }
 
 bool CDbfTable::IsTextBlockOffset(uint32_t offset) const {

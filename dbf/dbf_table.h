@@ -36,11 +36,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string>
 
+#include "dbf/bytes.h"
 #include "dbf/dbf_field.h"
 #include "dbf/dbf_format.h"
+#include "dbf/field_name_index.h"
 #include "dbf/file_io.h"
 #include "dbf/mapped_file.h"
 #include "dbf/pointer_array.h"
@@ -63,11 +66,15 @@ public:
     bool Close();
     bool IsOpen() const { return m_bOpen; }
 
-    uint32_t GetRecordCount() const;
-    uint16_t GetRecordLength() const;
-    uint16_t GetHeaderLength() const;
-    uint32_t GetCurrentRecord() const;
-    void SetCurrentRecord(uint32_t record);
+    uint32_t GetRecordCount() const {
+        return m_bOpen ? LoadU32(m_Header + dbf_format::kRecordCountAt) : 0;
+    }
+    uint16_t GetRecordLength() const { return LoadU16(m_Header + dbf_format::kRecordLengthAt); }
+    uint16_t GetHeaderLength() const { return LoadU16(m_Header + dbf_format::kHeaderLengthAt); }
+    uint32_t GetCurrentRecord() const { return LoadU32(m_Header + dbf_format::kCurrentRecordAt); }
+    void SetCurrentRecord(uint32_t record) {
+        StoreU32(m_Header + dbf_format::kCurrentRecordAt, record);
+    }
 
     // Start and length of the mapped table file; null and 0 in the other modes. Record n
     // starts at GetData() + GetHeaderLength() + (n - 1) * GetRecordLength().
@@ -100,7 +107,8 @@ public:
     uint32_t GetFieldCount() const { return GetCount(); }
     CDbfField* GetField(uint32_t index) const { return static_cast<CDbfField*>(GetAt(index)); }
     // The first field whose name equals name, ignoring the case of a-z; null when none or
-    // when the table is not open.
+    // when the table is not open. The names are indexed when the table opens, so a look-up
+    // per record costs little whatever the number of fields.
     CDbfField* FindField(const char* name) const;
 
     // Start and length of the mapped text store; null and 0 when it is not mapped.
@@ -164,6 +172,7 @@ private:
     int m_nTextMode = modeNone;
     bool m_bOpen = false;
     uint8_t m_Header[dbf_format::kHeaderSize] = {};
+    FieldNameIndex m_fieldNames;
 
     std::unique_ptr<CMappedFile> m_pMap;
     uint8_t* m_pData = nullptr;
@@ -177,3 +186,29 @@ private:
     FileHandle m_hTextFile;
     uint32_t m_nTextFileSize = 0;
 };
+
+inline const uint8_t* CDbfTable::GetRecord(uint32_t record) {
+    if (record < 1 || record > GetRecordCount()) {
+        return nullptr;
+    }
+    SetCurrentRecord(record);
+    if (m_pData == nullptr) {
+        return nullptr;
+    }
+    const uint64_t start = GetHeaderLength() + uint64_t{record - 1} * GetRecordLength();
+    return start + GetRecordLength() <= m_nDataLength ? m_pData + start : nullptr;
+}
+
+inline const char* CDbfTable::GetMappedText(uint32_t offset) const {
+    const uint64_t textStart = uint64_t{offset} + 4;
+    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
+        return nullptr;
+    }
+    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
+    // A store whose last byte is zero ends every text inside it (as every store the program
+    // writes does); only in another must this text's end be looked for.
+    if (m_pTextData[m_nTextDataLength - 1] == 0) {
+        return text;
+    }
+    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+}

@@ -2,30 +2,20 @@
 // place from the mapped text store, a prefix search that scrolls to the first term beginning
 // with the typed text (and cuts back, one character and one beep at a time, what no term
 // begins with), and a click that copies a term's translation into the top field.
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <string_view>
 
-#include "dbf/bytes.h"
 #include "dbf/dbf_catalog.h"
 #include "editor/editor_dlg.h"
 #include "layout/db_layout.h"
+#include "layout/dictionary_search.h"
 #include "platform/beep.h"
 #include "platform/wait_cursor.h"
 
 namespace {
 
 constexpr size_t kSearchLength = 260;
-
-// How many leading bytes of term equal those of prefix (already upper case), a-z folded.
-size_t CommonPrefix(const char* term, std::string_view prefix) {
-    size_t n = 0;
-    while (n < prefix.size() && term[n] != '\0' && AsciiUpper(term[n]) == prefix[n]) {
-        ++n;
-    }
-    return n;
-}
 
 }  // namespace
 
@@ -95,27 +85,13 @@ void CEditorDlg::SearchDictionary() {
     if (m_strSearch.empty()) {
         return;
     }
-    CDbfField* english = m_pDictionary->FindField(layout::kDictEnglish);
-    std::string prefix = m_strSearch.substr(0, kSearchLength);
-    std::transform(prefix.begin(), prefix.end(), prefix.begin(), AsciiUpper);
-
-    // The longest beginning of the text that some term has, and the first term that has it.
-    size_t longest = 0;
-    int firstRow = -1;
-    const int rows = static_cast<int>(m_pDictionary->GetRecordCount());
-    for (int row = 0; row < rows && longest < prefix.size(); ++row) {
-        const char* term = DictionaryText(row, english);
-        const size_t common = term != nullptr ? CommonPrefix(term, prefix) : 0;
-        if (common > longest) {
-            longest = common;
-            firstRow = row;
-        }
+    const std::string_view searched = std::string_view(m_strSearch).substr(0, kSearchLength);
+    const layout::DictionaryMatch match = layout::FindLongestBeginning(*m_pDictionary, searched);
+    if (match.length < searched.size()) {
+        CutSearchTextTo(match.length);
     }
-    if (longest < prefix.size()) {
-        CutSearchTextTo(longest);
-    }
-    if (longest > 0) {
-        m_listDictionary.EnsureVisible(firstRow, FALSE);
+    if (match.length > 0) {
+        m_listDictionary.EnsureVisible(static_cast<int>(match.record - 1), FALSE);
     }
 }
 

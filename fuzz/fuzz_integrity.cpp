@@ -1,8 +1,8 @@
 // Fuzz target: the integrity check and the command-line tool's readers over a sound database
 // with one table (and its text store) replaced by the input (integrity_database.h). The check
 // runs over the set and the dictionary, the statistics and every text the search reads are
-// taken, and compact measures the set; when the check finds the set sound, a real compact
-// must succeed and leave it sound.
+// taken, the window's dictionary search is held against a plain scan, and compact measures the
+// set; when the check finds the set sound, a real compact must succeed and leave it sound.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,12 +11,16 @@
 #include <map>
 #include <string>
 
+#include "dbf/bytes.h"
 #include "fuzz/engine_checks.h"
 #include "fuzz/integrity_database.h"
 #include "fuzz/two_file_input.h"
 #include "layout/compact.h"
 #include "layout/database_files.h"
+#include "layout/db_layout.h"
+#include "layout/dictionary_search.h"
 #include "layout/integrity.h"
+#include "layout/link_record.h"
 #include "layout/set_reader.h"
 #include "layout/statistics.h"
 
@@ -87,6 +91,44 @@ void ReadAsTheToolDoes(const std::string& root) {
     (void)characters;
 }
 
+// The window's dictionary search done plainly, through the engine's bounded accessors.
+layout::DictionaryMatch ScanDictionary(CDbfTable& dictionary, const std::string& text) {
+    CDbfField* english = dictionary.FindField(layout::kDictEnglish);
+    layout::DictionaryMatch best;
+    for (uint32_t r = 1; english != nullptr && r <= dictionary.GetRecordCount(); ++r) {
+        const char* term =
+            CheckedMappedText(dictionary, english->GetUInt32(CheckedRecord(dictionary, r)));
+        size_t common = 0;
+        while (term != nullptr && common < text.size() && term[common] != '\0' &&
+               AsciiUpper(term[common]) == AsciiUpper(text[common])) {
+            ++common;
+        }
+        if (common > best.length) {
+            best = {r, common};
+        }
+    }
+    return best;
+}
+
+// The search for the first and the last term, each also with a character more, against the
+// plain scan.
+void SearchTheDictionary(const std::string& root) {
+    CDbfTable dictionary;
+    if (layout::OpenReadOnly(dictionary, layout::FilesOf(root, layout::kDictionary))) {
+        return;
+    }
+    const uint32_t count = dictionary.GetRecordCount();
+    for (const uint32_t r : {uint32_t{1}, count}) {
+        const std::string term = layout::ReadMappedText(&dictionary, r, layout::kDictEnglish);
+        for (const std::string& text : {term, term + "~"}) {
+            const layout::DictionaryMatch found = layout::FindLongestBeginning(dictionary, text);
+            const layout::DictionaryMatch scanned = ScanDictionary(dictionary, text);
+            Require(found.record == scanned.record && found.length == scanned.length,
+                    "the dictionary search finds what a plain scan finds");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -106,6 +148,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const layout::IntegrityReport report =
         layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0), {16, {}});
     ReadAsTheToolDoes(scratch.Root());
+    SearchTheDictionary(scratch.Root());
     const layout::CompactReport measured = layout::Compact(scratch.Root(), {0}, {true, true, {}});
     Require(!measured.error, "a dry run writes nothing and so cannot fail");
     if (report.IsSound()) {

@@ -4,8 +4,10 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <vector>
 
+#include "dbf/bytes.h"
 #include "dbf/dbf_table.h"
 #include "fuzz/engine_checks.h"
 #include "fuzz/scratch_file.h"
@@ -40,6 +42,17 @@ void DecodeAndRewrite(const char* path) {
     });
 }
 
+// The first field whose name equals name ignoring the case of a-z, found by a scan in field
+// order: what FindField's index must answer.
+const CDbfField* ScanForField(const CDbfTable& table, const char* name) {
+    for (uint32_t i = 0; i < table.GetFieldCount(); ++i) {
+        if (CompareNoCase(table.GetField(i)->GetName(), name) == 0) {
+            return table.GetField(i);
+        }
+    }
+    return nullptr;
+}
+
 void LookUpFieldsInFileMode(const char* path) {
     CDbfTable table;
     if (!table.Open(path, nullptr, modeFile, modeNone)) {
@@ -48,8 +61,20 @@ void LookUpFieldsInFileMode(const char* path) {
     for (uint32_t i = 0; i < table.GetFieldCount(); ++i) {
         const CDbfField* field = table.GetField(i);
         const CDbfField* found = table.FindField(field->GetName());
-        Require(found != nullptr && found->GetIndex() <= field->GetIndex(),
+        Require(found != nullptr && found == ScanForField(table, field->GetName()),
                 "FindField finds the first field of a name");
+        // The name in the other case, and with one character more, which no field can have.
+        std::string other = field->GetName();
+        for (char& c : other) {
+            if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+                c = static_cast<char>(c ^ 0x20);
+            }
+        }
+        Require(table.FindField(other.c_str()) == ScanForField(table, other.c_str()),
+                "FindField ignores the case of a-z only");
+        other += 'X';
+        Require(table.FindField(other.c_str()) == ScanForField(table, other.c_str()),
+                "FindField finds no name longer than a field's");
     }
     Require(table.GetRecord(1) == nullptr, "a table in file mode hands out no record");
 }

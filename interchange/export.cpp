@@ -4,8 +4,8 @@
 #include "codepage/cp1251.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
-#include "layout/db_layout.h"
 #include "layout/database_files.h"
+#include "layout/db_layout.h"
 #include "layout/link_record.h"
 #include "layout/set_reader.h"
 
@@ -74,8 +74,8 @@ ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     const layout::SetFiles files = layout::SetFilesOf(options.root, options.set);
     CDbfTable english;
     CDbfTable link;
-    for (const auto& [table, tableFiles] : {std::pair{&english, &files.english},
-                                            std::pair{&link, &files.link}}) {
+    for (const auto& [table, tableFiles] :
+         {std::pair{&english, &files.english}, std::pair{&link, &files.link}}) {
         if (const layout::ReadFailure failure = layout::OpenReadOnly(*table, *tableFiles)) {
             result.error = failure.Describe();
             return result;

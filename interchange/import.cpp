@@ -192,8 +192,7 @@ private:
         CDbfTable& link = m_tables.Link();
         layout::LinkRecordView view;
         if (!layout::ReadLinkRecord(&m_tables.English(), &link, n, view) ||
-            link.GetRecord(view.target) == nullptr ||
-            (view.flags & layout::kFlagChecked) != 0 ||
+            link.GetRecord(view.target) == nullptr || (view.flags & layout::kFlagChecked) != 0 ||
             (layout::ReadFieldUInt32(&link, view.target, layout::kLinkFlags) &
              layout::kFlagChecked) != 0 ||
             std::any_of(decisions.begin(), decisions.end(),

@@ -4,13 +4,6 @@
 
 namespace layout {
 
-IntegerField::IntegerField(CDbfField* field)
-    : m_pField(field),
-      m_nOffset(field != nullptr ? field->GetOffset() : 0),
-      m_nWidth(field != nullptr ? field->GetLength() : 0),
-      m_bDirect(field != nullptr && field->GetType() == 'C' && field->GetFlags() == 4 &&
-                field->IsInRecord() && field->GetLength() > 0) {}
-
 LinkFields::LinkFields(const CDbfTable& link)
     : recordNum(link, kLinkRecordNum),
       indexFrom(link, kLinkIndexFrom),
@@ -30,25 +23,5 @@ SetReader::SetReader(const CDbfTable* english, const CDbfTable& link)
       m_englishText(english != nullptr ? english->FindField(kEnglishText) : nullptr),
       m_englishStore(english != nullptr ? StoreView(*english) : StoreView()),
       m_linkStore(link) {}
-
-std::string_view SetReader::English(uint32_t n) const {
-    const uint32_t source = m_fields.recordNum.Read(LinkRecord(n));
-    const uint8_t* record = m_pEnglish != nullptr ? MappedRecord(*m_pEnglish, source) : nullptr;
-    return record != nullptr ? m_englishStore.MappedText(m_englishText.Read(record))
-                             : std::string_view();
-}
-
-std::string_view SetReader::Translation(uint32_t n) const {
-    return LinkedText(n, m_fields.text);
-}
-
-std::string_view SetReader::Comment(uint32_t n) const {
-    return LinkedText(n, m_fields.comment);
-}
-
-std::string_view SetReader::LinkedText(uint32_t n, const IntegerField& field) const {
-    const uint32_t target = m_fields.linkTo.Read(LinkRecord(n));
-    return m_linkStore.FileText(field.Read(LinkRecord(target)));
-}
 
 }  // namespace layout

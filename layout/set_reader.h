@@ -21,7 +21,12 @@ namespace layout {
 class IntegerField {
 public:
     IntegerField() = default;
-    explicit IntegerField(CDbfField* field);
+    explicit IntegerField(CDbfField* field)
+        : m_pField(field),
+          m_nOffset(field != nullptr ? field->GetOffset() : 0),
+          m_nWidth(field != nullptr ? field->GetLength() : 0),
+          m_bDirect(field != nullptr && field->GetType() == 'C' && field->GetFlags() == 4 &&
+                    field->IsInRecord() && field->GetLength() > 0) {}
     IntegerField(const CDbfTable& table, const char* name) : IntegerField(table.FindField(name)) {}
 
     explicit operator bool() const { return m_pField != nullptr; }
@@ -36,17 +41,16 @@ public:
             return m_pField->GetUInt32(record);
         }
         const uint8_t* bytes = record + m_nOffset;
+        if (m_nWidth >= 4) {  // the usual width first: one test on the way
+            return LoadU32(bytes);
+        }
         switch (m_nWidth) {
             case 1:
                 return bytes[0];
             case 2:
                 return static_cast<uint32_t>(bytes[0] | bytes[1] << 8);
-            case 3:
-                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
             default:
-                return static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                       static_cast<uint32_t>(bytes[2]) << 16 |
-                       static_cast<uint32_t>(bytes[3]) << 24;
+                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
         }
     }
 
@@ -95,12 +99,20 @@ public:
     // What the main window shows for Link record n: the English text of the English record
     // that "RECORD NUM" names, and the translation and comment of the Link record that
     // "LINK TO" names.
-    std::string_view English(uint32_t n) const;
-    std::string_view Translation(uint32_t n) const;
-    std::string_view Comment(uint32_t n) const;
+    std::string_view English(uint32_t n) const {
+        const uint32_t source = m_fields.recordNum.Read(LinkRecord(n));
+        const uint8_t* record = m_pEnglish != nullptr ? MappedRecord(*m_pEnglish, source) : nullptr;
+        return record != nullptr ? m_englishStore.MappedText(m_englishText.Read(record))
+                                 : std::string_view();
+    }
+    std::string_view Translation(uint32_t n) const { return LinkedText(n, m_fields.text); }
+    std::string_view Comment(uint32_t n) const { return LinkedText(n, m_fields.comment); }
 
 private:
-    std::string_view LinkedText(uint32_t n, const IntegerField& field) const;
+    std::string_view LinkedText(uint32_t n, const IntegerField& field) const {
+        const uint32_t target = m_fields.linkTo.Read(LinkRecord(n));
+        return m_linkStore.FileText(field.Read(LinkRecord(target)));
+    }
 
     const CDbfTable* m_pEnglish;
     const CDbfTable& m_link;

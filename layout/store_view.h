@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 #include "dbf/bytes.h"
@@ -57,11 +58,29 @@ public:
     // The text of offset as the editor reads the Link store through its file: the block's N
     // bytes up to the first zero byte; empty for offset 0 or an offset that names no whole
     // block.
-    std::string_view FileText(uint32_t offset) const;
+    std::string_view FileText(uint32_t offset) const {
+        if (!IsWholeBlock(offset)) {
+            return {};
+        }
+        const char* text = reinterpret_cast<const char*>(m_pData + offset + 4);
+        const size_t length = LoadU32(m_pData + offset);
+        const void* zero = std::memchr(text, 0, length);
+        return {text, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text)
+                                      : length};
+    }
     // The text of offset as the editor reads a mapped store in place (the English texts, the
     // dictionary): the zero-terminated string from offset + 4, empty unless it ends inside
     // the store (CDbfTable::GetMappedText).
-    std::string_view MappedText(uint32_t offset) const;
+    std::string_view MappedText(uint32_t offset) const {
+        const uint64_t start = uint64_t{offset} + 4;
+        if (m_pData == nullptr || start >= m_nSize) {
+            return {};
+        }
+        const char* text = reinterpret_cast<const char*>(m_pData + start);
+        const void* zero = std::memchr(text, 0, m_nSize - start);
+        return zero != nullptr ? std::string_view(text, static_cast<const char*>(zero) - text)
+                               : std::string_view();
+    }
 
 private:
     const uint8_t* m_pData = nullptr;

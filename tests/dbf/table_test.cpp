@@ -2,8 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <string_view>
+#include <vector>
 
 #include "dbf/bytes.h"
 #include "dbf/dbf_date.h"
@@ -164,6 +168,48 @@ TEST(DbfTable, FieldsAreFoundByNameIgnoringCase) {
     EXPECT_EQ(table.FindField("nothing"), nullptr);
 }
 
+TEST(DbfTable, FieldNamesMatchAsTheyFoldAndTheFirstOfANameWins) {
+    // Names of ten characters (the most a descriptor holds), names that differ only in bytes
+    // outside a-z, and two fields of one name.
+    DbfWriter writer({BinaryField("TEN_CHARS1", 1), BinaryField("DUP", 1), BinaryField("dup", 1),
+                      BinaryField("A@", 1), BinaryField("A[", 1), BinaryField("\xE9T\xC9", 1)});
+    TempDir dir;
+    const std::string path = Write(dir, "t.dbf", writer.Bytes());
+    CDbfTable table;
+    ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapRead, modeNone));
+    const struct {
+        const char* name;
+        int index;  // -1: not found
+    } cases[] = {
+        {"ten_chars1", 0}, {"TEN_CHARS1X", -1}, {"TEN_CHARS", -1}, {"Dup", 1},
+        {"a@", 3},         {"A`", -1},          {"a[", 4},         {"A{", -1},
+        {"\xE9t\xC9", 5},  {"\xC9T\xC9", -1},   {"", -1},
+    };
+    for (const auto& c : cases) {
+        const CDbfField* field = table.FindField(c.name);
+        EXPECT_EQ(field != nullptr ? field->GetIndex() : -1, c.index) << c.name;
+    }
+}
+
+TEST(DbfTable, EveryFieldOfAWideTableIsFoundByName) {
+    std::vector<FieldSpec> fields;
+    for (int i = 0; i < 250; ++i) {
+        fields.push_back(BinaryField("F" + std::to_string(i), 1));
+    }
+    TempDir dir;
+    const std::string path = Write(dir, "wide.dbf", DbfWriter(fields).Bytes());
+    CDbfTable table;
+    ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapRead, modeNone));
+    ASSERT_EQ(table.GetFieldCount(), 250u);
+    for (int i = 0; i < 250; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        const CDbfField* field = table.FindField(name.c_str());
+        ASSERT_NE(field, nullptr) << name;
+        EXPECT_EQ(field->GetIndex(), i);
+    }
+    EXPECT_EQ(table.FindField("F250"), nullptr);
+}
+
 TEST(DbfField, DecodesEachKind) {
     DbfWriter writer = KindsTable();
     std::vector<uint8_t> record = writer.NewRecord();
@@ -199,6 +245,61 @@ TEST(DbfField, DecodesEachKind) {
     EXPECT_EQ(table.FindField("MEMO")->GetValue(r), nullptr);
     // A flags byte other than 4 exactly reads as text, up to the first zero byte.
     EXPECT_EQ(TextOf(table.FindField("FLAGGED")->GetValue(r)), "x");
+}
+
+TEST(DbfField, NumbersReadDigitsAfterSpacesAndASignAndSaturate) {
+    const struct {
+        const char* text;
+        int64_t value;
+    } cases[] = {
+        {"                   42", 42},
+        {"-7", -7},
+        {"+5", 5},
+        {"12a3", 12},
+        {"", 0},
+        {" - 5", 0},
+        {"999999999999999999", 999999999999999999},
+        {"9223372036854775807", INT64_MAX},
+        {"9223372036854775808", INT64_MAX},
+        {"000000000000000000000000012", 12},
+        {"-9223372036854775808", INT64_MIN},
+        {"-99999999999999999999999999", INT64_MIN},
+    };
+    DbfWriter writer({{"NUMBER", 'N', 27}});
+    for (const auto& c : cases) {
+        std::vector<uint8_t> record = writer.NewRecord();
+        writer.SetText(record, "NUMBER", c.text);
+        writer.AddRecord(record);
+    }
+    TempDir dir;
+    const std::string path = Write(dir, "numbers.dbf", writer.Bytes());
+    CDbfTable table;
+    ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapRead, modeNone));
+    CDbfField* field = table.FindField("NUMBER");
+    for (uint32_t n = 1; n <= std::size(cases); ++n) {
+        int64_t value;
+        std::memcpy(&value, field->GetValue(table.GetRecord(n)), sizeof value);
+        EXPECT_EQ(value, cases[n - 1].value) << cases[n - 1].text;
+    }
+}
+
+TEST(DbfField, AShorterTextLeavesNothingOfTheOneBefore) {
+    DbfWriter writer({{"NAME", 'C', 8}});
+    for (std::string_view text : {std::string_view("abcdefgh"), std::string_view("xy\0zzzzz", 8)}) {
+        std::vector<uint8_t> record = writer.NewRecord();
+        writer.SetText(record, "NAME", text);
+        writer.AddRecord(record);
+    }
+    TempDir dir;
+    const std::string path = Write(dir, "texts.dbf", writer.Bytes());
+    CDbfTable table;
+    ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapRead, modeNone));
+    CDbfField* field = table.FindField("NAME");
+    field->GetValue(table.GetRecord(1));
+    const uint8_t* value = field->GetValue(table.GetRecord(2));
+    EXPECT_EQ(std::vector<uint8_t>(value, value + 12),
+              (std::vector<uint8_t>{'x', 'y', 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(field->GetUInt32(table.GetRecord(2)), 0x7978u);
 }
 
 TEST(DbfField, EncodesEachKindIntoARecordImage) {

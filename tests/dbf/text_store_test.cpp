@@ -92,6 +92,21 @@ TEST(TextStore, MappedStoreIsReadInPlaceWithinTheMapping) {
     EXPECT_EQ(length, 0u);
 }
 
+TEST(TextStore, MappedStoreEndingInAZeroEndsEveryTextInside) {
+    const std::vector<uint8_t> bytes = StoreWith({"hello", "world"});  // ends with world's zero
+    ASSERT_EQ(bytes.back(), 0);
+    StoreFixture store(bytes, modeMapRead);
+    ASSERT_TRUE(store.IsOpen());
+    CDbfTable& table = store.Table();
+    const auto size = static_cast<uint32_t>(bytes.size());
+
+    EXPECT_STREQ(table.GetMappedText(8), "hello");
+    EXPECT_STREQ(table.GetMappedText(26), "rld");
+    EXPECT_STREQ(table.GetMappedText(size - 5), "");    // the store's last byte
+    EXPECT_EQ(table.GetMappedText(size - 4), nullptr);  // begins at the end
+    EXPECT_EQ(table.GetMappedText(0xFFFFFFFF), nullptr);
+}
+
 TEST(TextStore, AppendPadsToTheNextMultipleOfEight) {
     StoreFixture store(StoreWith({}), modeFile);
     ASSERT_TRUE(store.IsOpen());

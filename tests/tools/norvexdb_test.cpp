@@ -414,8 +414,7 @@ TEST_F(Norvex, ExportEditAndImportChangeExactlyTheEditedRecord) {
     const auto before = db.ShownRecords(0);
     const uint32_t edited = FirstUntranslated(db);
     // A unit without its source finds its record by the id alone.
-    std::ofstream(db.Path("edit.csv")) << "id,source,target\r\n"
-                                        << edited << ",,Новый перевод\r\n";
+    std::ofstream(db.Path("edit.csv")) << "id,source,target\r\n" << edited << ",,Новый перевод\r\n";
     const auto files = FilesOf(db.Path("DB"));
     const Outcome dry = Norvexdb({"import", "--set", "M", "--dry-run", "edit.csv"}, db.Root());
     EXPECT_EQ(dry.status, 0) << dry.err;
@@ -446,8 +445,7 @@ TEST_F(Norvex, ImportRefusesWhileTheEditorRunsAndReportsWhatCodePage1251CannotHo
         const Outcome run = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());
         EXPECT_EQ(run.status, 2);
         EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
-        EXPECT_EQ(Norvexdb({"import", "--set", "M", "--dry-run", "units.csv"}, db.Root()).status,
-                  1)
+        EXPECT_EQ(Norvexdb({"import", "--set", "M", "--dry-run", "units.csv"}, db.Root()).status, 1)
             << "a dry run only reads";
     }
     const Outcome refused = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());

@@ -47,8 +47,8 @@ std::string LongOptions(const CLI::App& options, const std::string& command, Opt
                                       : option->get_type_name() == "FOLDER"
                                           ? "compgen -d -- \"$cur\""
                                           : "";
-            const std::string pattern = command.empty() ? "*\" --" + name + "\""
-                                                        : "\"" + command + " --" + name + "\"";
+            const std::string pattern =
+                command.empty() ? "*\" --" + name + "\"" : "\"" + command + " --" + name + "\"";
             words.valueArms += "        " + pattern + ") COMPREPLY=($(" +
                                (reply.empty() ? std::string("true") : reply) + ")); return ;;\n";
         }

@@ -37,9 +37,10 @@ CLI::Option* AddFormatOption(CLI::App& command, std::string& name,
 
 // --set, one set, required.
 void AddOneSetOption(CLI::App& command, int& set) {
-    command.add_option_function<std::string>(
-               "--set", [&set](const std::string& letter) { set = layout::SetIndex(letter[0]); },
-               "The table set: M, U or V")
+    command
+        .add_option_function<std::string>(
+            "--set", [&set](const std::string& letter) { set = layout::SetIndex(letter[0]); },
+            "The table set: M, U or V")
         ->check(CLI::IsMember({"M", "U", "V"}, CLI::ignore_case))
         ->type_name("SET")
         ->required();
@@ -137,13 +138,15 @@ void AddExportCommand(CLI::App& app, Program& program) {
         "target,comment).");
     AddOneSetOption(*command, exchange.set);
     AddFormatOption(*command, options->format, kUnitFormats)->required();
-    command->add_option("--only", options->only,
-                        "Only the records that are translated (show a translation), untranslated "
-                        "(show none) or bookmarked")
+    command
+        ->add_option("--only", options->only,
+                     "Only the records that are translated (show a translation), untranslated "
+                     "(show none) or bookmarked")
         ->transform(CLI::IsMember({"translated", "untranslated", "bookmarked"}, CLI::ignore_case))
         ->type_name("WHICH");
-    command->add_option("-o,--output", options->output,
-                        "Write to FILE (whole or not at all) instead of standard output")
+    command
+        ->add_option("-o,--output", options->output,
+                     "Write to FILE (whole or not at all) instead of standard output")
         ->type_name("FILE");
     command->add_flag("--bom", exchange.byteOrderMark,
                       "Begin a CSV or TSV file with the UTF-8 byte-order mark");
@@ -181,8 +184,9 @@ void AddExportDictionaryCommand(CLI::App& app, Program& program) {
         "concept per dictionary record with its English and Russian terms), or a two-column "
         "table, csv or tsv (header row source,target).");
     AddFormatOption(*command, options->format, kTermFormats)->required();
-    command->add_option("-o,--output", options->output,
-                        "Write to FILE (whole or not at all) instead of standard output")
+    command
+        ->add_option("-o,--output", options->output,
+                     "Write to FILE (whole or not at all) instead of standard output")
         ->type_name("FILE");
     command->add_flag("--bom", exchange.byteOrderMark,
                       "Begin a CSV or TSV file with the UTF-8 byte-order mark");
@@ -231,9 +235,9 @@ std::string Quoted(const std::string& text) {
 }
 
 nlohmann::json CountsJson(const interchange::ImportCounts& counts) {
-    return {{"units", counts.units},       {"matched", counts.matched},
+    return {{"units", counts.units},         {"matched", counts.matched},
             {"unmatched", counts.unmatched}, {"filled", counts.filled},
-            {"replaced", counts.replaced}, {"skipped", counts.skipped},
+            {"replaced", counts.replaced},   {"skipped", counts.skipped},
             {"refused", counts.refused}};
 }
 
@@ -249,8 +253,7 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
     interchange::ImportOptions& exchange = options.exchange;
     const std::optional<interchange::Format> format = ImportFormat(options);
     if (!format) {
-        return Fail(exchange.path,
-                    "the format cannot be told from the name; give --format");
+        return Fail(exchange.path, "the format cannot be told from the name; give --format");
     }
     exchange.format = *format;
     exchange.root = program.root;
@@ -268,9 +271,8 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
     interchange::ImportEvents events;
     events.onChange = [&](const interchange::RecordChange& change) {
         if (options.json) {
-            changes.push_back({{"record", change.record},
-                               {"old", change.oldText},
-                               {"new", change.newText}});
+            changes.push_back(
+                {{"record", change.record}, {"old", change.oldText}, {"new", change.newText}});
         } else if (exchange.dryRun) {
             std::printf("record %u: %s -> %s\n", change.record, Quoted(change.oldText).c_str(),
                         Quoted(change.newText).c_str());
@@ -324,8 +326,9 @@ void AddImportCommand(CLI::App& app, Program& program) {
         ->check(CLI::ExistingFile)
         ->type_name("FILE");
     AddFormatOption(*command, options->format, kUnitFormats)
-        ->description("The format: tmx, xliff, xliff2, po, csv or tsv (default: from the "
-                      "file's extension; the XLIFF reader reads 1.2 and 2.x alike)");
+        ->description(
+            "The format: tmx, xliff, xliff2, po, csv or tsv (default: from the "
+            "file's extension; the XLIFF reader reads 1.2 and 2.x alike)");
     command->add_flag("--overwrite", exchange.overwrite,
                       "Replace translations that are not empty (checked records stay untouched)");
     command->add_flag("--dry-run", exchange.dryRun,

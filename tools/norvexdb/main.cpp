@@ -11,8 +11,8 @@ using AddCommand = void (*)(CLI::App&, Program&);
 
 // The commands, in the order the help lists them.
 constexpr AddCommand kCommands[] = {
-    AddInfoCommand,    AddCheckCommand,    AddStatsCommand, AddFindCommand,
-    AddCompactCommand, AddExchangeCommands, AddQaCommand,   AddCompletionCommand,
+    AddInfoCommand,    AddCheckCommand,     AddStatsCommand, AddFindCommand,
+    AddCompactCommand, AddExchangeCommands, AddQaCommand,    AddCompletionCommand,
 };
 
 // A usage error on one line, naming what was wrong.
@@ -26,7 +26,8 @@ int main(int argc, char** argv) {
     CLI::App app(
         "The command-line companion of NorvexDB Editor: information, integrity, statistics, "
         "search, compaction, exchange with other translation tools and quality checks of a "
-        "translation database, the folder DB/ of the current directory or of --db FOLDER. Every command takes --help; those that print data take "
+        "translation database, the folder DB/ of the current directory or of --db FOLDER. Every "
+        "command takes --help; those that print data take "
         "--json. Exit status: 0 all is well, 1 the command found problems, 2 a usage error or "
         "a database that cannot be read or written (with a one-line reason).",
         "norvexdb");

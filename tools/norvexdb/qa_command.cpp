@@ -69,18 +69,20 @@ void AddQaCommand(CLI::App& app, Program& program) {
         "the editor's Go! box takes it, check, source, translation, what is wrong, separated "
         "by tabs. Exit status 1 when there are findings.");
     AddSetOption(*command, options->sets, "Check only this set (M, U or V; repeatable)");
-    command->add_option("--check", options->checks,
-                        "Only these checks, comma-separated: consistency, twins, state, "
-                        "terminology, placeholders, numbers, punctuation")
+    command
+        ->add_option("--check", options->checks,
+                     "Only these checks, comma-separated: consistency, twins, state, "
+                     "terminology, placeholders, numbers, punctuation")
         ->type_name("NAME,...");
     command->add_flag("--summary", options->summary,
                       "Add per set the share translated and checked and the findings per check");
     command->add_flag("--bookmarks", options->bookmarks,
                       "List the bookmarked records under the state check");
     AddJsonFlag(*command, options->json);
-    command->add_option("--html", options->html,
-                        "Write the report as one self-contained HTML page, a sortable table per "
-                        "check, to FILE")
+    command
+        ->add_option("--html", options->html,
+                     "Write the report as one self-contained HTML page, a sortable table per "
+                     "check, to FILE")
         ->type_name("FILE")
         ->excludes("--json");
     command->callback([&program, options] { program.status = RunQa(program, *options); });
