@@ -1,8 +1,5 @@
 #include "qa/database_reader.h"
 
-#include <cstring>
-
-#include "dbf/bytes.h"
 #include "layout/db_layout.h"
 
 namespace qa {
@@ -38,14 +35,10 @@ bool SetReader::Open(const std::string& folder, int set, std::string& error) {
         !OpenReadOnly(m_link, folder, tables.link, error)) {
         return false;
     }
-    m_englishText = m_english.FindField(layout::kEnglishText);
-    m_recordNum = m_link.FindField(layout::kLinkRecordNum);
-    m_linkTo = m_link.FindField(layout::kLinkLinkTo);
-    m_text = m_link.FindField(layout::kLinkText);
-    m_flags = m_link.FindField(layout::kLinkFlags);
-    m_indexFrom = m_link.FindField(layout::kLinkIndexFrom);
-    if (m_englishText == nullptr || m_recordNum == nullptr || m_linkTo == nullptr ||
-        m_text == nullptr || m_flags == nullptr) {
+    m_reader.emplace(&m_english, m_link);
+    const layout::LinkFields& fields = m_reader->Fields();
+    if (m_english.FindField(layout::kEnglishText) == nullptr || !fields.recordNum ||
+        !fields.linkTo || !fields.text || !fields.flags) {
         error =
             std::string("the tables of set ") + tables.comboItem + " lack a field the editor reads";
         return false;
@@ -53,38 +46,18 @@ bool SetReader::Open(const std::string& folder, int set, std::string& error) {
     return true;
 }
 
-std::string_view SetReader::LinkText(uint32_t record, CDbfField* field) {
-    const uint8_t* bytes = m_link.GetRecord(record);
-    const uint32_t offset = bytes != nullptr ? field->GetUInt32(bytes) : 0;
-    const uint64_t size = m_link.GetTextDataLength();
-    if (offset == 0 || offset % 8 != 0 || uint64_t{offset} + 4 > size) {
-        return {};
-    }
-    const uint8_t* block = m_link.GetTextData() + offset;
-    const uint32_t length = LoadU32(block);
-    if (uint64_t{offset} + 4 + length > size) {
-        return {};
-    }
-    const char* text = reinterpret_cast<const char*>(block + 4);
-    const void* zero = std::memchr(text, 0, length);
-    return std::string_view(text, zero != nullptr ? static_cast<const char*>(zero) - text : length);
-}
-
-bool SetReader::Read(uint32_t n, LinkTexts& texts) {
-    const uint8_t* record = m_link.GetRecord(n);
+bool SetReader::Read(uint32_t n, LinkTexts& texts) const {
+    const uint8_t* record = m_reader->LinkRecord(n);
     if (record == nullptr) {
         return false;
     }
-    const uint32_t source = m_recordNum->GetUInt32(record);
-    const uint32_t linkTo = m_linkTo->GetUInt32(record);
-    texts.linkTo = linkTo;
-    texts.flags = static_cast<uint8_t>(m_flags->GetUInt32(record));
-    texts.indexFrom = m_indexFrom != nullptr ? m_indexFrom->GetUInt32(record) : 0;
-    texts.held = LinkText(n, m_text);
-    texts.translation = linkTo == n ? texts.held : LinkText(linkTo, m_text);
-    const uint8_t* english = m_english.GetRecord(source);
-    texts.english = english != nullptr ? InPlace(m_english, m_englishText->GetUInt32(english))
-                                       : std::string_view();
+    const layout::LinkFields& fields = m_reader->Fields();
+    texts.linkTo = fields.linkTo.Read(record);
+    texts.flags = static_cast<uint8_t>(fields.flags.Read(record));
+    texts.indexFrom = fields.indexFrom.Read(record);
+    texts.held = m_reader->LinkStore().FileText(fields.text.Read(record));
+    texts.translation = m_reader->Translation(n);
+    texts.english = m_reader->English(n);
     return true;
 }
 

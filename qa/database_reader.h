@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "dbf/dbf_table.h"
+#include "layout/set_reader.h"
 #include "qa/term_index.h"
 
 namespace qa {
@@ -39,22 +41,15 @@ public:
 
     uint32_t RecordCount() const { return m_link.GetRecordCount(); }
     // Whether the Link table has "INDEX FROM", which the twins check needs.
-    bool HasIndexFrom() const { return m_indexFrom != nullptr; }
+    bool HasIndexFrom() const { return m_reader && m_reader->Fields().indexFrom; }
 
     // Link record n (1 to RecordCount()); false when it cannot be read.
-    bool Read(uint32_t n, LinkTexts& texts);
+    bool Read(uint32_t n, LinkTexts& texts) const;
 
 private:
-    std::string_view LinkText(uint32_t record, CDbfField* field);
-
     CDbfTable m_english;
     CDbfTable m_link;
-    CDbfField* m_englishText = nullptr;
-    CDbfField* m_recordNum = nullptr;
-    CDbfField* m_linkTo = nullptr;
-    CDbfField* m_text = nullptr;
-    CDbfField* m_flags = nullptr;
-    CDbfField* m_indexFrom = nullptr;
+    std::optional<layout::SetReader> m_reader;  // over the two tables, once they are open
 };
 
 // The dictionary of folder/DB: every record's headword and article, in record order. False,
