@@ -97,16 +97,17 @@ private:
     std::ofstream m_file;
 };
 
-// Runs an export into output (a file, or standard output when empty).
+// Runs the export of command into output (a file, or standard output when empty); what names
+// the things it writes, for the closing note.
 template <typename Export>
-int WriteExport(const std::string& output, const char* what, Export run) {
+int WriteExport(const char* command, const std::string& output, const char* what, Export run) {
     ExportTarget target(output);
     if (!target.IsOpen()) {
         return Fail(output + ".part", "cannot be created");
     }
     const interchange::ExportResult result = run(target.Stream());
     if (!result.error.empty()) {
-        return Fail(what, result.error);
+        return Fail(command, result.error);
     }
     if (const std::string error = target.Complete(); !error.empty()) {
         return Fail(target.Name(), error);
@@ -163,7 +164,7 @@ void AddExportCommand(CLI::App& app, Program& program) {
         }
         Progress progress("exporting");
         options->exchange.progress = progress.Callback();
-        program.status = WriteExport(options->output, "units", [&](std::ostream& out) {
+        program.status = WriteExport("export", options->output, "units", [&](std::ostream& out) {
             return interchange::RunExport(options->exchange, out);
         });
     });
@@ -196,9 +197,10 @@ void AddExportDictionaryCommand(CLI::App& app, Program& program) {
         }
         options->exchange.root = program.root;
         options->exchange.format = *interchange::TermFormatByName(options->format);
-        program.status = WriteExport(options->output, "terms", [&](std::ostream& out) {
-            return interchange::RunDictionaryExport(options->exchange, out);
-        });
+        program.status =
+            WriteExport("export-dictionary", options->output, "terms", [&](std::ostream& out) {
+                return interchange::RunDictionaryExport(options->exchange, out);
+            });
     });
 }
 
