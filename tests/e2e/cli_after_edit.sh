@@ -108,17 +108,8 @@ check_start_finishes_the_compact() {
     say "the editor's start finished the interrupted compact"
 }
 
-run_name=cli
-editor=$1 demo_tool=$2 norvexdb=$3
-screenshots=$4/screenshots/$run_name
-logs=$4/logs/$run_name
-require_tool Xvfb xvfb skip
-require_tool xdotool xdotool skip
-require_tool import imagemagick
-require_python_module Xlib python3-xlib
-trap finish EXIT
-rm -rf "$screenshots" "$logs"
-prepare_environment
+norvexdb=$3
+begin_run cli "$1" "$2" "$4"
 prepare_database
 start_x_server
 

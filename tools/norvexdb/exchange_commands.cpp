@@ -46,6 +46,16 @@ void AddOneSetOption(CLI::App& command, int& set) {
         ->required();
 }
 
+// -o and --bom of the export commands.
+void AddOutputOptions(CLI::App& command, std::string& output, bool& byteOrderMark) {
+    command
+        .add_option("-o,--output", output,
+                    "Write to FILE (whole or not at all) instead of standard output")
+        ->type_name("FILE");
+    command.add_flag("--bom", byteOrderMark,
+                     "Begin a CSV or TSV file with the UTF-8 byte-order mark");
+}
+
 // Where an export goes: standard output, or a file that appears whole or not at all. The file
 // is written beside its final name and renamed over it once complete; a failed export leaves
 // whatever was there before.
@@ -145,12 +155,7 @@ void AddExportCommand(CLI::App& app, Program& program) {
                      "(show none) or bookmarked")
         ->transform(CLI::IsMember({"translated", "untranslated", "bookmarked"}, CLI::ignore_case))
         ->type_name("WHICH");
-    command
-        ->add_option("-o,--output", options->output,
-                     "Write to FILE (whole or not at all) instead of standard output")
-        ->type_name("FILE");
-    command->add_flag("--bom", exchange.byteOrderMark,
-                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
+    AddOutputOptions(*command, options->output, exchange.byteOrderMark);
     command->callback([&program, options] {
         if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
             return;
@@ -185,12 +190,7 @@ void AddExportDictionaryCommand(CLI::App& app, Program& program) {
         "concept per dictionary record with its English and Russian terms), or a two-column "
         "table, csv or tsv (header row source,target).");
     AddFormatOption(*command, options->format, kTermFormats)->required();
-    command
-        ->add_option("-o,--output", options->output,
-                     "Write to FILE (whole or not at all) instead of standard output")
-        ->type_name("FILE");
-    command->add_flag("--bom", exchange.byteOrderMark,
-                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
+    AddOutputOptions(*command, options->output, exchange.byteOrderMark);
     command->callback([&program, options] {
         if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
             return;
