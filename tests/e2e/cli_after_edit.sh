@@ -12,9 +12,11 @@
 source "$(dirname "$0")/lib.sh"
 
 norvexdb=
-# Typed in mixed case and found in capitals: the search folds Cyrillic and Latin letters.
-readonly typed_translation='Проверка связи norvexdb'
-readonly searched_translation='ПРОВЕРКА СВЯЗИ NORVEXDB'
+# Typed in mixed case and found in capitals: the search folds Cyrillic letters. Only letters
+# of the Russian layout, so that xdotool never switches groups or remaps a key while the program
+# may still be reading the keys before (on a loaded machine it then loses or changes letters).
+readonly typed_translation='Проверка связи'
+readonly searched_translation='ПРОВЕРКА СВЯЗИ'
 
 # norvexdb_in FOLDER ARGUMENTS...: runs norvexdb on the database of FOLDER; its output goes to
 # $logs/norvexdb.out and .err, its status is printed.
@@ -52,7 +54,9 @@ type_and_save_translation() {
     # The edit spans 7 to 483 of the dialog's 600 units across and 218 to 373 of its 400 down.
     xdotool mousemove --sync $((X + WIDTH * 40 / 100)) $((Y + HEIGHT * 74 / 100)) click 1
     xdotool key --clearmodifiers ctrl+a
+    setxkbmap -layout ru
     xdotool type --delay 30 "$typed_translation"
+    setxkbmap -layout us
     sleep 0.5
     screenshot 02-typed "$window"
     xdotool key --clearmodifiers alt+u
@@ -68,7 +72,7 @@ check_database_after_the_edit() {
 import json, sys
 matches = json.load(open(sys.argv[1]))["matches"]
 assert matches and all(m["field"] == "translation" for m in matches), matches
-assert any("Проверка связи norvexdb" in m["text"] for m in matches), matches
+assert any("Проверка связи" in m["text"] for m in matches), matches
 print("found in", ", ".join("%s %d" % (m["set"], m["record"]) for m in matches))
 EOF
     say "check finds the database sound; find finds the new translation"
@@ -110,6 +114,7 @@ check_start_finishes_the_compact() {
 
 norvexdb=$3
 begin_run cli "$1" "$2" "$4"
+require_tool setxkbmap x11-xkb-utils
 prepare_database
 start_x_server
 
