@@ -27,8 +27,8 @@ fi
 
 declare -A times peaks
 # measure NAME COMMAND...: runs the command once, adding its wall time in milliseconds to NAME
-# and keeping its peak resident memory in KiB (of a program; "-" for a function of this script). Exit status 1 (problems or findings) is a result;
-# a higher one stops the run.
+# and keeping its peak resident memory in KiB (of a program; "-" for a function of this
+# script). Exit status 1 (problems or findings) is a result; a higher one stops the run.
 measure() {
     local name=$1 start end status=0
     shift

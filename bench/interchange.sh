@@ -28,8 +28,10 @@ for records in "${@:-100000 1000000}"; do
             exported=$("$bench" export "$format" "$file"); echo "$exported"
             cat=$("$bench" cat "$file"); echo "$cat"
             imported=$("$bench" import "$format" "$file"); echo "$imported"
-            echo "   $format: export $(ratio "$(seconds "$exported")" "$(seconds "$walk")" "$(seconds "$cat")")x," \
-                 "import (round trip, nothing to write) $(ratio "$(seconds "$imported")" "$(seconds "$walk")" "$(seconds "$cat")")x of walk + cat"
+            floor=("$(seconds "$walk")" "$(seconds "$cat")")
+            echo "   $format: export $(ratio "$(seconds "$exported")" "${floor[@]}")x," \
+                "import (round trip, nothing to write)" \
+                "$(ratio "$(seconds "$imported")" "${floor[@]}")x of walk + cat"
         done
         "$bench" edited csv "$work/edited.csv" >/dev/null
         cp -r "$work/db" "$work/copy"
