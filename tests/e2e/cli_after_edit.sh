@@ -12,9 +12,7 @@
 source "$(dirname "$0")/lib.sh"
 
 norvexdb=
-# Typed in mixed case and found in capitals: the search folds Cyrillic letters. Only letters
-# of the Russian layout, so that xdotool never switches groups or remaps a key while the program
-# may still be reading the keys before (on a loaded machine it then loses or changes letters).
+# Typed in mixed case and found in capitals: the search folds Cyrillic letters.
 readonly typed_translation='Проверка связи'
 readonly searched_translation='ПРОВЕРКА СВЯЗИ'
 
@@ -45,6 +43,27 @@ check_commands_see_the_running_editor() {
     say "while the editor runs, check cannot read its set and compact refuses"
 }
 
+# type_in_russian_layout TEXT: types TEXT, Cyrillic letters and spaces, under the Russian
+# layout alone, where each has a key of its own: xdotool then neither switches groups nor
+# remaps keys, which on a loaded machine loses or changes letters the program reads late. The
+# layout changes back only once the program has read every key (it has opened the system menu
+# asked for after them), since the program reads the layout when it learns of the change.
+type_in_russian_layout() {
+    local windows_before
+    windows_before=$(visible_editor_windows)
+    setxkbmap -layout ru
+    xdotool type --delay 30 "$1"
+    xdotool key --clearmodifiers alt+space
+    wait_until 30 "the system menu after the typing" more_visible_editor_windows "$windows_before"
+    xdotool key Escape
+    wait_until 10 "the system menu to close" no_more_visible_editor_windows "$windows_before"
+    setxkbmap -layout us
+}
+
+no_more_visible_editor_windows() {
+    ! more_visible_editor_windows "$1"
+}
+
 # Types the translation into the Russian text (the large edit in the lower half of the window),
 # replacing what it held, and saves it with Alt+U ("&Update").
 type_and_save_translation() {
@@ -54,9 +73,7 @@ type_and_save_translation() {
     # The edit spans 7 to 483 of the dialog's 600 units across and 218 to 373 of its 400 down.
     xdotool mousemove --sync $((X + WIDTH * 40 / 100)) $((Y + HEIGHT * 74 / 100)) click 1
     xdotool key --clearmodifiers ctrl+a
-    setxkbmap -layout ru
-    xdotool type --delay 30 "$typed_translation"
-    setxkbmap -layout us
+    type_in_russian_layout "$typed_translation"
     sleep 0.5
     screenshot 02-typed "$window"
     xdotool key --clearmodifiers alt+u
