@@ -43,6 +43,17 @@ DbfWriter NumberedTable(uint32_t n) {
     return writer;
 }
 
+// A table of the one field, a record for each text, which fills the field.
+DbfWriter OneFieldTable(const FieldSpec& field, const std::vector<std::string_view>& texts) {
+    DbfWriter writer({field});
+    for (const std::string_view text : texts) {
+        std::vector<uint8_t> record = writer.NewRecord();
+        writer.SetText(record, field.name, text);
+        writer.AddRecord(record);
+    }
+    return writer;
+}
+
 std::string Write(const TempDir& dir, const std::string& name, const std::vector<uint8_t>& bytes) {
     const std::string path = dir.File(name);
     WriteWholeFile(path, bytes);
@@ -265,14 +276,13 @@ TEST(DbfField, NumbersReadDigitsAfterSpacesAndASignAndSaturate) {
         {"-9223372036854775808", INT64_MIN},
         {"-99999999999999999999999999", INT64_MIN},
     };
-    DbfWriter writer({{"NUMBER", 'N', 27}});
+    std::vector<std::string_view> texts;
     for (const auto& c : cases) {
-        std::vector<uint8_t> record = writer.NewRecord();
-        writer.SetText(record, "NUMBER", c.text);
-        writer.AddRecord(record);
+        texts.push_back(c.text);
     }
     TempDir dir;
-    const std::string path = Write(dir, "numbers.dbf", writer.Bytes());
+    const std::string path =
+        Write(dir, "numbers.dbf", OneFieldTable({"NUMBER", 'N', 27}, texts).Bytes());
     CDbfTable table;
     ASSERT_TRUE(table.Open(path.c_str(), nullptr, modeMapRead, modeNone));
     CDbfField* field = table.FindField("NUMBER");
@@ -284,12 +294,8 @@ TEST(DbfField, NumbersReadDigitsAfterSpacesAndASignAndSaturate) {
 }
 
 TEST(DbfField, AShorterTextLeavesNothingOfTheOneBefore) {
-    DbfWriter writer({{"NAME", 'C', 8}});
-    for (std::string_view text : {std::string_view("abcdefgh"), std::string_view("xy\0zzzzz", 8)}) {
-        std::vector<uint8_t> record = writer.NewRecord();
-        writer.SetText(record, "NAME", text);
-        writer.AddRecord(record);
-    }
+    const DbfWriter writer = OneFieldTable(
+        {"NAME", 'C', 8}, {std::string_view("abcdefgh"), std::string_view("xy\0zzzzz", 8)});
     TempDir dir;
     const std::string path = Write(dir, "texts.dbf", writer.Bytes());
     CDbfTable table;
