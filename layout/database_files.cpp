@@ -90,8 +90,8 @@ ReadFailure OpenReadOnly(CDbfTable& table, const TableFiles& files) {
         return failure;
     }
     if (hasStore) {
-        if (ReadFailure failure =
-                Obstacle(files.dbv, dbf_format::kTextHeaderSize, "is shorter than its 8-byte header")) {
+        if (ReadFailure failure = Obstacle(files.dbv, dbf_format::kTextHeaderSize,
+                                           "is shorter than its 8-byte header")) {
             return failure;
         }
     }
