@@ -17,10 +17,10 @@ std::string CheckPlaceholders(std::string_view source, std::string_view translat
 
 // Every number of the source stands in the translation as often, and none is added; numbers
 // compare by their digits ("1,000" matches "1 000"). A number joined to a word ("3-way",
-// "1st") need not stand in the other text, but matches one there. A number from 0 to 10 may be
-// written as a word instead: one missing from the translation is excused when a word of the
-// translation begins as a Russian numeral of it does ("2" by "два", "двух", "второй"), one added by
-// the translation when the source has the English word ("two", "second").
+// "1st", "i18n") need not stand in the other text, but matches one there. A number from 0 to
+// 10 may be written as a word instead: one missing from the translation is excused when a word
+// of the translation begins as a Russian numeral of it does ("2" by "два", "двух", "второй"),
+// one added by the translation when the source has the English word ("two", "second").
 std::string CheckNumbers(std::string_view source, std::string_view translation);
 
 // The white space at the start and at the end are the same bytes, and the final punctuation

@@ -91,8 +91,11 @@ std::optional<Directive> PrintfAt(std::string_view text, size_t at) {
     return std::nullopt;
 }
 
-// Whether the number that ends at text[end] is joined to a word: "3-way", "1-й", "1st".
-bool IsJoinedToWord(std::string_view text, size_t end) {
+// Whether the number text[start, end) is joined to a word: "3-way", "1-й", "1st", "i18n".
+bool IsJoinedToWord(std::string_view text, size_t start, size_t end) {
+    if (start > 0 && IsLetter(text[start - 1])) {
+        return true;
+    }
     if (end + 1 < text.size() && text[end] == '-' && IsLetter(text[end + 1])) {
         return true;
     }
@@ -267,7 +270,7 @@ std::vector<NumberToken> Numbers(std::string_view text) {
             ++i;
         }
         numbers.push_back(
-            {text.substr(start, i - start), std::move(digits), IsJoinedToWord(masked, i)});
+            {text.substr(start, i - start), std::move(digits), IsJoinedToWord(masked, start, i)});
     }
     return numbers;
 }

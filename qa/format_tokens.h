@@ -53,7 +53,8 @@ struct NumberToken {
     std::string_view text;
     std::string digits;
     // Joined to a word by a hyphen or an English ordinal suffix ("3-way", "1st", "32-битный"):
-    // a translation may write such a number as a word ("трёхходовой", "первый").
+    // a translation may write such a number as a word ("трёхходовой", "первый"); or part of a
+    // word, after a letter ("i18n", "x86"), which a translation may spell out.
     bool joined = false;
 };
 // The numbers of a text, in its order; digits inside placeholders are not numbers.

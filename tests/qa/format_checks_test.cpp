@@ -97,6 +97,7 @@ TEST(NumberCheck, AcceptsNumbersWrittenOtherwise) {
                     {"Pi is 3.14", "Пи равно 3,14", ""},
                     {"In the 1st form", "В первой форме", ""},
                     {"3-way merge", "трёхходовое слияние", ""},
+                    {"Git's i18n setup code", "Код настройки интернационализации", ""},
                     {"a 64 bit file", "64-битный файл", ""},
                     {"if there are 2 operands", "если заданы два операнда", ""},
                     {"encrypted with 1 passphrase", "зашифровано одной фразой-паролем", ""},
