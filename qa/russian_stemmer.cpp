@@ -2,6 +2,8 @@
 
 #include <libstemmer.h>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 #include "codepage/cp1251.h"
@@ -29,6 +31,38 @@ std::string WithoutFleetingVowel(std::string stem) {
     if (n >= kShortestFleeting && (stem[n - 1] == kTse || stem[n - 1] == kKa) &&
         (stem[n - 2] == kYe || stem[n - 2] == kO) && !IsVowel(stem[n - 3])) {
         stem.erase(n - 2, 1);
+    }
+    return stem;
+}
+
+// The shortest stem the aspect rule leaves, so that short verbs keep theirs ("дава", "да").
+constexpr size_t kShortestVerbStem = 3;
+
+// Whether stem ends with ending and keeps a stem of its own without it.
+bool HasEnding(const std::string& stem, const std::string& ending) {
+    return stem.size() >= ending.size() + kShortestVerbStem && stem.ends_with(ending);
+}
+
+// The stem without what tells a verb's two aspects apart, so that both share one stem:
+// the imperfective suffix -ыва-, -ива-, -ова-, -ева-, or -ва- after a vowel, then the final а
+// or я that the stemmer leaves only on verb stems ("показывать", "показать" give "показ";
+// "создавать", "создать" give "созд"; "получать", "получить" give "получ").
+std::string WithoutAspect(std::string stem) {
+    static const std::string kLongSuffixes[] = {
+        cp1251::FromUtf8Literal("ыва"), cp1251::FromUtf8Literal("ива"),
+        cp1251::FromUtf8Literal("ова"), cp1251::FromUtf8Literal("ева")};
+    static const std::string kVa = cp1251::FromUtf8Literal("ва");
+    static const std::string kA = cp1251::FromUtf8Literal("а");
+    static const std::string kYa = cp1251::FromUtf8Literal("я");
+    const auto longSuffix = std::find_if(std::begin(kLongSuffixes), std::end(kLongSuffixes),
+                                         [&](const std::string& s) { return HasEnding(stem, s); });
+    if (longSuffix != std::end(kLongSuffixes)) {
+        stem.resize(stem.size() - longSuffix->size());
+    } else if (HasEnding(stem, kVa) && IsVowel(stem[stem.size() - kVa.size() - 1])) {
+        stem.resize(stem.size() - kVa.size());
+    }
+    if (HasEnding(stem, kA) || HasEnding(stem, kYa)) {
+        stem.pop_back();
     }
     return stem;
 }
@@ -67,7 +101,7 @@ std::string RussianStemmer::Compute(const std::string& folded) {
     }
     const std::string_view stemmed(reinterpret_cast<const char*>(stem),
                                    static_cast<size_t>(sb_stemmer_length(m_stemmer.get())));
-    return WithoutFleetingVowel(cp1251::FromUtf8(stemmed).value_or(folded));
+    return WithoutAspect(WithoutFleetingVowel(cp1251::FromUtf8(stemmed).value_or(folded)));
 }
 
 }  // namespace qa

@@ -2,9 +2,11 @@
 //
 // A word is folded to lower case and ё to е before it is stemmed, so "Файлы", "файлы" and
 // "ФАЙЛЫ" give one stem. The stemmer keeps the fleeting vowel of "столбец" that "столбца"
-// drops; the stems drop it too (-ец, -ек, -ок after a consonant), so both give "столбц". Stems are
-// kept, by the folded word, for the stemmer's lifetime: a translation's words repeat, and a stem
-// costs far more than a look-up.
+// drops; the stems drop it too (-ец, -ек, -ок after a consonant), so both give "столбц". A
+// verb's two aspects share one stem: the stems drop the imperfective suffix (-ыва-, -ива-,
+// -ова-, -ева-, -ва- after a vowel) and a verb stem's final а or я ("создавать" and "создать"
+// give "созд"). Stems are kept, by the folded word, for the stemmer's lifetime: a translation's
+// words repeat, and a stem costs far more than a look-up.
 #pragma once
 
 #include <memory>

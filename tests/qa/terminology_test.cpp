@@ -23,6 +23,9 @@ std::vector<qa::DictionaryEntry> Dictionary() {
         {"error", "_n. _тех. погрешность"},
         {"x11", "_n. иксы"},
         {"color", "(_pl. only) _attr. red color красный цвет"},
+        {"create", "_v. творить, создавать"},
+        {"get", "_v. получать, доставать"},
+        {"show", "_v. показывать"},
     };
     std::vector<qa::DictionaryEntry> dictionary;
     for (const auto& [english, article] : entries) {
@@ -49,8 +52,9 @@ TEST_F(TerminologyTest, IndexesTermsWithEquivalentsOnly) {
     }
     // Function words, headwords with digits and articles without equivalents are left out;
     // "program" takes the equivalents of "programme"; "error" merges its two articles.
-    EXPECT_EQ(terms, (std::vector<std::string>{"file", "file manager", "open", "save", "column",
-                                               "segment", "programme", "program", "error"}));
+    EXPECT_EQ(terms,
+              (std::vector<std::string>{"file", "file manager", "open", "save", "column", "segment",
+                                        "programme", "program", "error", "create", "get", "show"}));
     const qa::TermIndex::Term& error = m_index.GetTerm(8);
     EXPECT_EQ(error.equivalents.size(), 3u);
 }
@@ -69,6 +73,8 @@ TEST_F(TerminologyTest, FindsTermsTheTranslationLeavesOut) {
         {"Run the program", "Запустить приложение", "\"program\": expected программа"},
         {"Error in column", "Ошибка в строке", "\"column\""},
         {"OPEN file", "Открыть документ", "\"file\""},
+        {"Create a file", "Сохранить файл", "\"create\": expected one of творить, создавать"},
+        {"Show files", "Скрыть файлы", "\"show\""},
     };
     for (const TermCase& c : cases) {
         const std::string message = Check(c.source, c.translation);
@@ -84,6 +90,9 @@ TEST_F(TerminologyTest, AcceptsInflectedAndEquivalentForms) {
         {"Error in file", "Ошибка в файле", ""},
         {"No such FILE", "Нет такого ФАЙЛА", ""},
         {"Save", "Сохраните", ""},
+        {"Create a file", "Создать файл", ""},
+        {"Cannot get the file", "Не удалось получить файл", ""},
+        {"Show files", "Показать файлы", ""},
         {"Width of the column", "Ширина столбца", ""},
         {"Segment", "Отрезка нет", ""},
         {"Open the file manager", "Открыть диспетчер файлов", ""},
