@@ -35,7 +35,8 @@ std::string WithoutFleetingVowel(std::string stem) {
     return stem;
 }
 
-// The shortest stem the aspect rule leaves, so that short verbs keep theirs ("дава", "да").
+// The fewest letters the aspect rule leaves of a stem, so that a short one is not cut down to
+// another word's ("давать" gives "дав", never "да").
 constexpr size_t kShortestVerbStem = 3;
 
 // Whether stem ends with ending and keeps a stem of its own without it.
