@@ -180,14 +180,19 @@ bool CDbfTable::Close() {
     if (!m_bOpen) {
         return true;
     }
-    // Close cannot fail: a header that cannot be written leaves the file's own.
-    WriteHeader();
+    // Close cannot fail: a header that cannot be written leaves the file's own. A header that
+    // WriteHeader has just written as it stands (through the journal) is not written twice.
+    StampHeaderDate();
+    if (!m_bHeaderWritten || std::memcmp(m_Header, m_WrittenHeader, kHeaderSize) != 0) {
+        WriteHeader();
+    }
     if (m_nTextMode == modeMapWrite) {
         FileWriteAt(m_pTextMap->GetHandle(), m_TextHeader, kTextHeaderSize, 0);
     }
     ReleaseFiles();
     DestroyFields();
     m_bOpen = false;
+    m_bHeaderWritten = false;
     return true;
 }
 
@@ -199,7 +204,9 @@ bool CDbfTable::WriteHeader() {
     // A mapped file shorter than a header keeps its length: only the bytes it has are written.
     const uint32_t length =
         m_nMode == modeFile ? kHeaderSize : std::min(kHeaderSize, m_nDataLength);
-    return FileWriteAt(GetTableFile(), m_Header, length, 0);
+    m_bHeaderWritten = FileWriteAt(GetTableFile(), m_Header, length, 0);
+    std::memcpy(m_WrittenHeader, m_Header, kHeaderSize);
+    return m_bHeaderWritten;
 }
 
 FileHandle CDbfTable::GetTableFile() const {
@@ -211,7 +218,7 @@ bool CDbfTable::FlushTableFile() {
 }
 
 bool CDbfTable::FlushTextStore() {
-    return FileFlush(m_pTextMap ? m_pTextMap->GetHandle() : m_hTextFile);
+    return FileFlush(GetTextStoreHandle());
 }
 
 bool CDbfTable::TruncateTextStore(uint32_t size) {

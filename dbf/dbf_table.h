@@ -23,8 +23,9 @@
 //
 // At Close a table opened for writing (modeMapWrite, modeFile) writes its header back over
 // bytes 0-31 with today's local date (bytes 1-3), the record count (4-7) and the current
-// record (24-27); a text store mapped read-write gets its 8-byte header back. A modeMapRead
-// table is never written. Close cannot fail.
+// record (24-27), unless WriteHeader has already written exactly that header; a text store
+// mapped read-write gets its 8-byte header back. A modeMapRead table is never written. Close
+// cannot fail.
 //
 // Every write goes through the file's handle (FileWriteAt, FileWrite), never through a
 // mapping: a mapped table shows what was written at once, since a file has one page cache,
@@ -126,6 +127,11 @@ public:
     std::unique_ptr<char[]> ReadText(uint32_t offset, uint32_t& length) const;
     // The text store's handle in modeFile, else an invalid handle.
     FileHandle GetTextFile() const { return m_hTextFile; }
+    // The text store's handle in any mode (a mapped store's is its mapping's), else an invalid
+    // one. Reads through it see the whole file, also what was appended after it was mapped.
+    FileHandle GetTextStoreHandle() const {
+        return m_pTextMap ? m_pTextMap->GetHandle() : m_hTextFile;
+    }
     // The store size the table knows; AppendText keeps it up to date.
     uint32_t GetTextFileSize() const { return m_nTextFileSize; }
     void SetTextFileSize(uint32_t size) { m_nTextFileSize = size; }
@@ -172,6 +178,9 @@ private:
     int m_nTextMode = modeNone;
     bool m_bOpen = false;
     uint8_t m_Header[dbf_format::kHeaderSize] = {};
+    // What the last successful WriteHeader wrote, which Close need not write again.
+    bool m_bHeaderWritten = false;
+    uint8_t m_WrittenHeader[dbf_format::kHeaderSize] = {};
     FieldNameIndex m_fieldNames;
 
     std::unique_ptr<CMappedFile> m_pMap;

@@ -4,10 +4,11 @@
 // read-write view change bytes in place and reach the file. The object owns its descriptor
 // and view and releases them on Close and on destruction.
 //
-// Sharing between processes is advisory: a read-only open takes a shared flock and a
-// read-write open an exclusive one, both without waiting, so two programs of ours cannot map
-// one file for writing at once (nor one for writing while another reads). Programs that do
-// not take the lock are not kept out. Failures are reported by the results only.
+// Sharing between processes is advisory: a read-write open takes an exclusive flock without
+// waiting, so two programs of ours cannot map one file for writing at once. A read-only open
+// takes no lock: readers may map a file while a writer changes it (the database's lock file
+// tells them when a change is whole). Programs that do not take the lock are not kept out.
+// Failures are reported by the results only.
 #pragma once
 
 #include <cstdint>

@@ -33,6 +33,10 @@ const std::string kTypingKept = cp1251::FromUtf8Literal(
 const std::string kUndoPending = cp1251::FromUtf8Literal(
     "\n\nБазу данных не удалось сразу вернуть в прежнее состояние; это будет сделано при "
     "следующем запуске программы. Закройте программу.");
+const std::string kUndoLost = cp1251::FromUtf8Literal(
+    "\n\nБазу данных не удалось вернуть в прежнее состояние, и сохранить сведения для этого "
+    "тоже не удалось: запись может содержать часть изменения. Закройте программу и проверьте "
+    "базу данных командой norvexdb check.");
 
 uint32_t StampNow() {
     return layout::MakeTimestamp(std::time(nullptr));
@@ -154,8 +158,10 @@ bool CEditorDlg::SaveFlags() {
 
 bool CEditorDlg::Saved(const layout::WriteError& error) {
     if (error && !error.refused) {
-        const std::string text =
-            kSaveFailed + error.Describe() + (error.undoPending ? kUndoPending : kTypingKept);
+        const std::string text = kSaveFailed + error.Describe() +
+                                 (error.undoLost      ? kUndoLost
+                                  : error.undoPending ? kUndoPending
+                                                      : kTypingKept);
         MessageBox(text.c_str(), kProgramTitle, MB_OK | MB_ICONERROR);
     }
     return !error;

@@ -26,6 +26,7 @@
 #include "dbf/dbf_table.h"
 #include "dbf/file_io.h"
 #include "dbf/file_system.h"
+#include "layout/lock_file.h"
 
 namespace layout {
 
@@ -465,7 +466,14 @@ WriteError Change::Undo(WriteError cause) {
             file.table->SetTextFileSize(file.journal.oldSize);
         }
     }
-    cause.undoPending = !restored || EmptyJournal();
+    if (restored) {
+        // A journal that keeps the change only undoes it once more at the next start.
+        cause.undoPending = static_cast<bool>(EmptyJournal());
+        return cause;
+    }
+    // The journal must hold the change for the next start, whatever a failed commit did to it.
+    cause.undoPending = !WriteJournal();
+    cause.undoLost = !cause.undoPending;
     return cause;
 }
 
@@ -487,6 +495,10 @@ WriteError Change::Commit() {
         }
         return error;
     }
+    LockFile* lock = HeldLockOf(m_strFolder);
+    if (lock != nullptr) {
+        lock->BeginChange();
+    }
     WriteError error = RunSteps();
     if (!error) {
         error = FlushFiles();
@@ -494,7 +506,13 @@ WriteError Change::Commit() {
     if (!error) {
         error = EmptyJournal();
     }
-    return error ? Undo(error) : WriteError{};
+    if (error) {
+        error = Undo(error);
+    }
+    if (lock != nullptr) {
+        lock->EndChange();
+    }
+    return error;
 }
 
 bool HasInterruptedChange(const std::string& folder) {

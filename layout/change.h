@@ -21,6 +21,10 @@
 // journal stays and undoes the change at the next start. While a journal with a change in it
 // exists, no new change starts. docs/journal.md gives the journal's format.
 //
+// Readers beside the writer: while the steps run (and while a failure is put back), the
+// change counter of the lock this process holds for the folder (layout/lock_file.h) is odd, so
+// that readers wait for the change to be whole.
+//
 // Tables are borrowed: they must stay open until Commit returns. The program is
 // single-threaded and one change runs at a time; files outside the change must not be written
 // meanwhile.
@@ -44,6 +48,9 @@ struct WriteError {
     bool refused = false;
     // The files could not be put back at once; the journal puts them back at the next start.
     bool undoPending = false;
+    // The files could not be put back, and the journal could not be made to hold the change
+    // either: they may hold part of it, and nothing will undo it.
+    bool undoLost = false;
     explicit operator bool() const { return refused || error != 0; }
     static WriteError Refusal() { return WriteError{{}, 0, true}; }
     // "DB/M_Link_10.dbv: No space left on device".
@@ -116,7 +123,9 @@ private:
     WriteError RunSteps();
     WriteError FlushFiles();
     // Puts every file back as it was and then empties the journal; returns cause, marked
-    // undoPending when that did not all succeed.
+    // undoPending when a file could not be put back and the journal holds the change for the
+    // next start (written anew, since a failed commit may have zeroed its magic), undoLost
+    // when not even that could be done.
     WriteError Undo(WriteError cause);
     WriteError WriteJournal();
     WriteError EmptyJournal();

@@ -1,7 +1,6 @@
 #include "layout/database_files.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -27,17 +26,6 @@ ReadFailure Obstacle(const std::string& path, uint64_t minimumSize, const char* 
     }
     if (static_cast<uint64_t>(st.st_size) < minimumSize) {
         return {path, tooShort};
-    }
-    // The shared lock that the mapping will take, tried on a descriptor of our own first, so
-    // that a writer's lock is told apart from the other reasons an open fails.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        return {path, std::strerror(errno)};
-    }
-    const bool locked = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
-    ::close(fd);
-    if (locked) {
-        return {path, "is held open for writing by another program (is the editor running?)", true};
     }
     return {};
 }

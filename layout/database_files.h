@@ -1,11 +1,7 @@
-// The files of a database as the command-line tools reach them: a database lives in the folder
-// DB/ of a root folder (the editor's current directory), its paths are resolved as the editor
-// resolves them, and the tools open every table read-only, both files mapped read-only (the
-// Link store too, so that a whole set is read in place, without a system call per text).
-//
-// A read-only opening takes a shared advisory lock on each file (CMappedFile), so it fails
-// while a program holds a table open for writing, as the editor holds the tables of its open
-// set; OpenReadOnly tells that case apart from a missing or damaged file. Nothing here writes.
+// The files of a database: a database lives in the folder DB/ of a root folder (the editor's
+// current directory), and its paths are resolved as the editor resolves them. Programs open a
+// database through layout::Database (layout/database.h), which opens tables with
+// OpenReadOnly below; compact opens its own new files with it too. Nothing here writes.
 #pragma once
 
 #include <string>
@@ -59,9 +55,9 @@ struct ReadFailure {
 };
 
 // Opens table read-only: its table file, and its text store when files.dbv is not empty, mapped
-// read-only. On failure the table stays closed and the failure names the file and why: missing,
-// not a file, empty, a store shorter than its 8-byte header, held for writing by another
-// program (the editor), or the system's error.
+// read-only, without a lock (a writer may have the files open; see layout/database.h). On
+// failure the table stays closed and the failure names the file and why: missing, not a file,
+// empty, a store shorter than its 8-byte header, or the system's error.
 ReadFailure OpenReadOnly(CDbfTable& table, const TableFiles& files);
 
 }  // namespace layout

@@ -2,15 +2,21 @@
 // addressed inside the mapping, texts read from the mapped stores exactly as the main window
 // reads them (layout/link_record.h does the same record by record, through the engine).
 //
-// A SetReader borrows its tables, which must be open with mapped stores (OpenReadOnly in
-// layout/database_files.h) and stay open while it is used. A missing field reads as 0, a
-// record that does not exist as null, a text that cannot be read as empty.
+// A SetReader borrows its tables, which must be open with mapped stores (Database::OpenSet)
+// and stay open while it is used. A missing field reads as 0, a record that does not exist as
+// null, a text that cannot be read as empty. The views it hands out are views into the
+// mappings: they are what the files hold at the time, which is the whole truth only while
+// nothing writes the set (a pass of Database::ReadSet, or the writer itself); beside a writer,
+// Read takes each record whole.
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "dbf/dbf_table.h"
+#include "layout/lock_file.h"
 #include "layout/store_view.h"
 
 namespace layout {
@@ -86,10 +92,28 @@ struct LinkFields {
     IntegerField timestamp;
 };
 
+// One Link record as the main window shows it, taken whole at one moment (SetReader::Read):
+// copies of the record's bytes and of its shown texts, which stay as they are whatever a writer
+// does afterwards. The English text is a view into its store, which nothing writes.
+struct RecordCopy {
+    std::vector<uint8_t> record;  // the Link record's own bytes
+    std::string_view english;
+    std::string translation;  // through "LINK TO"
+    std::string comment;      // through "LINK TO"
+};
+
 class SetReader {
 public:
-    // english may be null: the English texts then read as empty.
-    SetReader(const CDbfTable* english, const CDbfTable& link);
+    // english may be null: the English texts then read as empty. lock: the database's lock
+    // file, when a writer may change the set while it is read (Read then takes each record at
+    // one moment); null when nothing else writes it.
+    SetReader(const CDbfTable* english, const CDbfTable& link, const LockFile* lock = nullptr);
+
+    // Reads Link record n whole, as the window showed it at one moment between changes; a
+    // text saved since the set was opened is read from the store's file. False when n names
+    // no record, or when the writer ended in the middle of a change (interrupted then says
+    // so; the copy holds what the crash left).
+    bool Read(uint32_t n, RecordCopy& copy, bool* interrupted = nullptr) const;
 
     uint32_t RecordCount() const { return m_link.GetRecordCount(); }
     const uint8_t* LinkRecord(uint32_t n) const { return MappedRecord(m_link, n); }
@@ -99,12 +123,7 @@ public:
     // What the main window shows for Link record n: the English text of the English record
     // that "RECORD NUM" names, and the translation and comment of the Link record that
     // "LINK TO" names.
-    std::string_view English(uint32_t n) const {
-        const uint32_t source = m_fields.recordNum.Read(LinkRecord(n));
-        const uint8_t* record = m_pEnglish != nullptr ? MappedRecord(*m_pEnglish, source) : nullptr;
-        return record != nullptr ? m_englishStore.MappedText(m_englishText.Read(record))
-                                 : std::string_view();
-    }
+    std::string_view English(uint32_t n) const { return EnglishOf(LinkRecord(n)); }
     std::string_view Translation(uint32_t n) const { return LinkedText(n, m_fields.text); }
     std::string_view Comment(uint32_t n) const { return LinkedText(n, m_fields.comment); }
 
@@ -113,9 +132,16 @@ private:
         const uint32_t target = m_fields.linkTo.Read(LinkRecord(n));
         return m_linkStore.FileText(field.Read(LinkRecord(target)));
     }
+    // The English text of the English record a Link record's bytes name.
+    std::string_view EnglishOf(const uint8_t* linkRecord) const;
+    // The text of offset as FileText reads it, from the store's file when the block lies
+    // beyond the mapping (appended since it was mapped).
+    void CopyText(uint32_t offset, std::string& text) const;
+    void CopyOnce(uint32_t n, RecordCopy& copy) const;
 
     const CDbfTable* m_pEnglish;
     const CDbfTable& m_link;
+    const LockFile* m_pLock;
     LinkFields m_fields;
     IntegerField m_englishText;
     StoreView m_englishStore;
