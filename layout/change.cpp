@@ -26,6 +26,7 @@
 #include "dbf/dbf_table.h"
 #include "dbf/file_io.h"
 #include "dbf/file_system.h"
+#include "layout/db_layout.h"
 #include "layout/lock_file.h"
 
 namespace layout {
@@ -300,10 +301,47 @@ std::optional<std::vector<JournalFile>> ReadInterruptedChange(const std::string&
     return files;
 }
 
+// Whether name is a file that a change writes: a Russian, Link or Mapper table or a Link store
+// of the database in folder, under the name the program finds it by.
+bool IsChangedFile(const std::string& folder, const std::string& name) {
+    for (const TableSet& set : kTableSets) {
+        for (const char* path : {set.russian.dbf, set.link.dbf, set.link.dbv, set.mapper.dbf}) {
+            if (BaseName(ResolvePath(Joined(folder, BaseName(path)).c_str())) == name) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+// Why a journal that reads whole does not fit the folder's files (a journal written by hand or
+// copied from another database); empty when it fits. Nothing is written before this is known.
+WriteError Misfit(const std::string& folder, const std::vector<JournalFile>& files) {
+    for (const JournalFile& file : files) {
+        const std::string path = Joined(folder, file.name);
+        struct stat st {};
+        if (!IsChangedFile(folder, file.name) || ::stat(path.c_str(), &st) != 0) {
+            return WriteError::Invalid(JournalPath(folder),
+                                       "names " + file.name +
+                                           ", which is no table of the database that a change "
+                                           "writes; nothing was undone");
+        }
+        for (const JournalRange& range : file.ranges) {
+            if (uint64_t{range.offset} + range.before.size() > file.oldSize) {
+                return WriteError::Invalid(JournalPath(folder),
+                                           "keeps bytes of " + file.name +
+                                               " beyond its size before the change; nothing "
+                                               "was undone");
+            }
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::string WriteError::Describe() const {
-    return file + ": " + std::strerror(error);
+    return file + ": " + (reason.empty() ? std::string(std::strerror(error)) : reason);
 }
 
 std::string JournalPath(const std::string& folder) {
@@ -495,10 +533,7 @@ WriteError Change::Commit() {
         }
         return error;
     }
-    LockFile* lock = HeldLockOf(m_strFolder);
-    if (lock != nullptr) {
-        lock->BeginChange();
-    }
+    const ChangeUnderWay underWay(m_strFolder);
     WriteError error = RunSteps();
     if (!error) {
         error = FlushFiles();
@@ -506,13 +541,7 @@ WriteError Change::Commit() {
     if (!error) {
         error = EmptyJournal();
     }
-    if (error) {
-        error = Undo(error);
-    }
-    if (lock != nullptr) {
-        lock->EndChange();
-    }
-    return error;
+    return error ? Undo(error) : WriteError{};
 }
 
 bool HasInterruptedChange(const std::string& folder) {
@@ -534,6 +563,9 @@ WriteError RollBackInterruptedChange(const std::string& folder, bool& undone) {
         return {};
     }
     if (files) {
+        if (WriteError misfit = Misfit(folder, *files)) {
+            return misfit;
+        }
         for (const JournalFile& file : *files) {
             if (WriteError error = RestoreFile(Joined(folder, file.name), file)) {
                 return error;

@@ -51,8 +51,17 @@ struct WriteError {
     // The files could not be put back, and the journal could not be made to hold the change
     // either: they may hold part of it, and nothing will undo it.
     bool undoLost = false;
+    // What was wrong, for a failure that is not a system call's (a marker that does not fit
+    // its files); empty: the system's text of error.
+    std::string reason = {};
     explicit operator bool() const { return refused || error != 0; }
     static WriteError Refusal() { return WriteError{{}, 0, true}; }
+    // A failure of file that is no system call's.
+    static WriteError Invalid(std::string file, std::string reason) {
+        WriteError error{std::move(file), EBADMSG};
+        error.reason = std::move(reason);
+        return error;
+    }
     // "DB/M_Link_10.dbv: No space left on device".
     std::string Describe() const;
 };

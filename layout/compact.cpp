@@ -1,10 +1,14 @@
 // The marker's layout (text, one line each):
-//   norvexdb compact 1
-//   TARGET<TAB>NEW<TAB>BACKUP      one line per file to replace; BACKUP empty for none
-//   crc32 XXXXXXXX                 CRC-32 of every byte before this line, 8 hex digits
+//   norvexdb compact 2
+//   TARGET<TAB>NEW<TAB>BACKUP<TAB>SIZE   one line per file to replace; BACKUP empty for none;
+//                                        SIZE the new file's size in bytes, in decimal
+//   crc32 XXXXXXXX                       CRC-32 of every byte before this line, 8 hex digits
 // Names are plain files of the marker's folder. The marker is written whole under a temporary
 // name and renamed into place, so a marker that does not read whole was damaged afterwards:
-// nothing is done with it.
+// nothing is done with it. Nor is anything done with a marker that reads whole but does not fit
+// the folder: a target that is not a Link file of the database, a new file or backup not named
+// after its target, a set with one of its two Link files and not the other, or a new file (or,
+// once renamed, its target) of another size than the marker records.
 #include "layout/compact.h"
 
 #include <fcntl.h>
@@ -32,7 +36,7 @@ namespace layout {
 namespace {
 
 constexpr const char* kMarkerName = "norvexdb.compact";
-constexpr const char* kMarkerFirstLine = "norvexdb compact 1";
+constexpr const char* kMarkerFirstLine = "norvexdb compact 2";
 constexpr const char* kCrcLead = "crc32 ";
 constexpr const char* kNewSuffix = ".new";
 constexpr const char* kBackupSuffix = ".bak";
@@ -156,17 +160,19 @@ private:
     std::vector<uint8_t> m_buffer;
 };
 
-// One file to replace: names in the marker's folder.
+// One file to replace: names in the marker's folder, and the new file's size.
 struct Replacement {
     std::string target;
     std::string replacement;
     std::string backup;  // empty: the old file is not kept
+    uint64_t size = 0;
 };
 
 std::string EncodeMarker(const std::vector<Replacement>& replacements) {
     std::string text = std::string(kMarkerFirstLine) + '\n';
     for (const Replacement& r : replacements) {
-        text += r.target + '\t' + r.replacement + '\t' + r.backup + '\n';
+        text += r.target + '\t' + r.replacement + '\t' + r.backup + '\t' +
+                std::to_string(r.size) + '\n';
     }
     char crc[32];
     std::snprintf(crc, sizeof crc, "%s%08x\n", kCrcLead, Crc32(text));
@@ -195,13 +201,16 @@ std::optional<std::vector<Replacement>> DecodeMarker(const std::string& text) {
     }
     std::vector<Replacement> replacements;
     while (std::getline(lines, line)) {
-        const size_t first = line.find('\t');
-        const size_t second = first == std::string::npos ? first : line.find('\t', first + 1);
-        if (second == std::string::npos) {
+        std::vector<std::string> columns;
+        std::istringstream fields(line);
+        for (std::string column; std::getline(fields, column, '\t');) {
+            columns.push_back(column);
+        }
+        if (columns.size() != 4 || columns[3].empty() ||
+            columns[3].find_first_not_of("0123456789") != std::string::npos) {
             return std::nullopt;
         }
-        Replacement r{line.substr(0, first), line.substr(first + 1, second - first - 1),
-                      line.substr(second + 1)};
+        Replacement r{columns[0], columns[1], columns[2], std::strtoull(columns[3].c_str(), nullptr, 10)};
         if (!IsPlainName(r.target) || !IsPlainName(r.replacement) ||
             (!r.backup.empty() && !IsPlainName(r.backup))) {
             return std::nullopt;
@@ -209,6 +218,12 @@ std::optional<std::vector<Replacement>> DecodeMarker(const std::string& text) {
         replacements.push_back(std::move(r));
     }
     return replacements;
+}
+
+uint64_t SizeOf(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size)
+                                                                   : UINT64_MAX;
 }
 
 // Writes the marker under a temporary name, makes it durable and renames it into place: the
@@ -281,6 +296,45 @@ std::vector<std::string> LinkFilesIn(const std::string& folder) {
         }
     }
     return files;
+}
+
+// Why the replacements of a marker do not fit the folder's files; empty when they do.
+WriteError Misfit(const std::string& folder, const std::vector<Replacement>& replacements) {
+    const std::string marker = CompactMarkerPath(folder);
+    const std::vector<std::string> linkFiles = LinkFilesIn(folder);
+    std::vector<bool> listed(linkFiles.size(), false);
+    for (const Replacement& r : replacements) {
+        const auto it = std::find_if(linkFiles.begin(), linkFiles.end(), [&](const auto& path) {
+            return FileName(path) == r.target;
+        });
+        if (it == linkFiles.end() || listed[it - linkFiles.begin()]) {
+            return WriteError::Invalid(marker, "names " + r.target +
+                                                   ", which is no Link file of the database or "
+                                                   "is named twice");
+        }
+        listed[it - linkFiles.begin()] = true;
+        if (r.replacement != r.target + kNewSuffix ||
+            (!r.backup.empty() && r.backup != r.target + kBackupSuffix)) {
+            return WriteError::Invalid(marker, "names files not named after " + r.target);
+        }
+        const std::string replacement = Joined(folder, r.replacement);
+        const uint64_t size = Exists(replacement) ? SizeOf(replacement)
+                                                  : SizeOf(Joined(folder, r.target));
+        if (size != r.size) {
+            return WriteError::Invalid(
+                Exists(replacement) ? replacement : Joined(folder, r.target),
+                "is not of the " + std::to_string(r.size) +
+                    " bytes the compact marker records; the compact that a crash interrupted "
+                    "cannot be finished (remove " + marker + " to keep the old files)");
+        }
+    }
+    // A set's table and store are replaced together or not at all.
+    for (size_t i = 0; i + 1 < listed.size(); i += 2) {
+        if (listed[i] != listed[i + 1]) {
+            return WriteError::Invalid(marker, "names one of the two Link files of a set");
+        }
+    }
+    return {};
 }
 
 // Reports fractions of one stretch of the whole work: [from, from + share).
@@ -383,8 +437,9 @@ public:
         std::vector<Replacement> replacements;
         for (const std::string& target : {m_files.link.dbv, m_files.link.dbf}) {
             const std::string name = FileName(target);
-            replacements.push_back(
-                {name, name + kNewSuffix, keepBackup ? name + kBackupSuffix : std::string()});
+            replacements.push_back({name, name + kNewSuffix,
+                                    keepBackup ? name + kBackupSuffix : std::string(),
+                                    SizeOf(target + kNewSuffix)});
         }
         return replacements;
     }
@@ -496,9 +551,6 @@ private:
 void Merge(IntegrityReport& into, IntegrityReport from) {
     into.problems.insert(into.problems.end(), from.problems.begin(), from.problems.end());
     into.omitted.insert(into.omitted.end(), from.omitted.begin(), from.omitted.end());
-    if (!into.busy) {
-        into.busy = from.busy;
-    }
 }
 
 }  // namespace
@@ -536,6 +588,9 @@ WriteError FinishInterruptedCompact(const std::string& folder, bool& finished) {
     if (!replacements) {
         return WriteError{marker, read ? EBADMSG : EIO};
     }
+    if (WriteError misfit = Misfit(folder, *replacements)) {
+        return misfit;
+    }
     if (WriteError error = Replace(folder, *replacements)) {
         return error;
     }
@@ -543,16 +598,13 @@ WriteError FinishInterruptedCompact(const std::string& folder, bool& finished) {
     return {};
 }
 
-CompactReport Compact(const std::string& root, const std::vector<int>& sets,
+CompactReport Compact(const Database& database, const std::vector<int>& sets,
                       const CompactOptions& options) {
     CompactReport report;
-    const std::string folder = DatabaseFolder(root);
-    if (HasInterruptedChange(folder)) {
-        report.error = WriteError{JournalPath(folder), EBUSY};
-        return report;
-    }
-    if (HasInterruptedCompact(folder)) {
-        report.error = WriteError{CompactMarkerPath(folder), EBUSY};
+    const std::string& root = database.Root();
+    const std::string& folder = database.Folder();
+    if (!options.dryRun && !database.IsWritable()) {
+        report.error = WriteError{folder, EBADF};
         return report;
     }
     // The check of every set, then each set's writing and its verification, a share each.
@@ -562,11 +614,7 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
     for (const int set : sets) {
         compactors.push_back(std::make_unique<SetCompactor>(root, set));
         if (ReadFailure failure = compactors.back()->Open()) {
-            if (failure.busy) {
-                report.problems.busy = failure;
-            } else {
-                report.problems.problems.push_back({FileName(failure.file), 0, "", failure.reason});
-            }
+            report.problems.problems.push_back({FileName(failure.file), 0, "", failure.reason});
             return report;
         }
         files.push_back(SetFilesOf(root, set));
@@ -621,6 +669,8 @@ CompactReport Compact(const std::string& root, const std::vector<int>& sets,
         }
     }
     if (!report.error) {
+        // Readers that open the set meanwhile wait for both files of each set to be in place.
+        const ChangeUnderWay renaming(folder);
         report.error = Replace(folder, replacements);
         report.error.undoPending = static_cast<bool>(report.error);
     }

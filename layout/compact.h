@@ -19,10 +19,11 @@
 // The database holds either its old or its new files, whole, once that has run. Every write,
 // flush, rename and removal goes through FileSystem::Current().
 //
-// Compact and FinishInterruptedCompact must run while no other program writes the database:
-// the caller holds the editor's single-instance lock, and compact keeps the Link tables open
-// read-only, so that the editor cannot map them for writing meanwhile. A Link table that
-// another program holds for writing makes compact refuse.
+// Compact and FinishInterruptedCompact run while no other program writes the database: compact
+// over a database opened for writing (its lock held), FinishInterruptedCompact when the
+// database is opened (layout/database.h). Readers may read meanwhile: they keep the old files
+// they opened, and wait while the files are renamed. A dry run reads only, and may measure a
+// set that a writer changes meanwhile.
 #pragma once
 
 #include <cstdint>
@@ -31,6 +32,7 @@
 #include <vector>
 
 #include "layout/change.h"
+#include "layout/database.h"
 #include "layout/integrity.h"
 
 namespace layout {
@@ -55,16 +57,16 @@ struct SetCompaction {
 struct CompactReport {
     std::vector<SetCompaction> sets;
     // Problems that stopped compact before anything was replaced: those of the sets as they
-    // are, or of the new files. problems.busy names a Link table held for writing.
+    // are, or of the new files.
     IntegrityReport problems;
     // A write, flush, rename or removal that failed. With undoPending the replacement could
     // not be completed: the marker stays, and the next start completes it.
     WriteError error;
 };
 
-// Compacts the Link stores of the sets given (0 to 2) of the database root/DB. Refuses (error
-// EBUSY naming the file) while the folder holds an interrupted change or compact.
-CompactReport Compact(const std::string& root, const std::vector<int>& sets,
+// Compacts the Link stores of the sets given (0 to 2) of the database, which must be open for
+// writing unless the compact is a dry run (error EBADF naming the folder otherwise).
+CompactReport Compact(const Database& database, const std::vector<int>& sets,
                       const CompactOptions& options = {});
 
 // The marker of a database folder ("DB/norvexdb.compact" for "DB").
@@ -73,8 +75,9 @@ std::string CompactMarkerPath(const std::string& folder);
 bool HasInterruptedCompact(const std::string& folder);
 // Completes a compact of the database folder that a crash interrupted after its marker stood,
 // so that the folder holds the new files; finished tells whether there was one. Without a
-// marker it removes what an interrupted compact left beside the old files. On failure the
-// marker stays, for the next start.
+// marker it removes what an interrupted compact left beside the old files. A marker that does
+// not read whole, or does not fit the files of the folder (see compact.cpp), is refused before
+// anything is renamed (error EBADMSG with the reason). On failure the marker stays.
 WriteError FinishInterruptedCompact(const std::string& folder, bool& finished);
 
 }  // namespace layout

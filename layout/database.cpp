@@ -97,12 +97,6 @@ void OpenCopied(OpenTable& table, const TableFiles& original, const MemoryCopy& 
     }
 }
 
-ReadFailure WriterEnded(const std::string& folder) {
-    return {JournalPath(folder),
-            "the program writing the database ended in the middle of a change; run the command "
-            "again to have the change undone first"};
-}
-
 // Opens a table for writing in the modes of the layout.
 ReadFailure OpenForWriting(CDbfTable& table, const TableFiles& files, const TableSpec& spec) {
     errno = 0;
@@ -115,6 +109,12 @@ ReadFailure OpenForWriting(CDbfTable& table, const TableFiles& files, const Tabl
 }
 
 }  // namespace
+
+ReadFailure WriterEndedFailure(const std::string& folder) {
+    return {JournalPath(folder),
+            "the program writing the database ended in the middle of a change; run the command "
+            "again to have the change undone first"};
+}
 
 Database::Database(std::string root, Access access)
     : m_strRoot(std::move(root)), m_strFolder(DatabaseFolder(m_strRoot)), m_access(access) {}
@@ -294,7 +294,7 @@ ReadFailure Database::ReadSet(int set, const SetPass& pass) const {
     for (int attempt = 0; attempt < kPassesInPlace; ++attempt) {
         const LockFile::Moment moment = m_lock.WaitForQuiet();
         if (moment.interrupted && m_bRecover) {
-            return WriterEnded(m_strFolder);
+            return WriterEndedFailure(m_strFolder);
         }
         SetTables tables;
         tables.set = set;

@@ -96,6 +96,9 @@ struct SetTables {
     }
 };
 
+// What a read says when the writer ended in the middle of a change while a set was read.
+ReadFailure WriterEndedFailure(const std::string& folder);
+
 class Database {
 public:
     ~Database();

@@ -133,18 +133,19 @@ private:
 
 // A table of the check, opened read-only, and the name its problems give it.
 struct CheckedTable {
-    TableFiles files;
+    const TableFiles& files;
     std::string name;       // the table file's name
     std::string storeName;  // the text store's name
-    CDbfTable table;
-    ReadFailure failure;
+    const CDbfTable& table;
+    const ReadFailure& failure;
 
-    explicit CheckedTable(const TableFiles& tableFiles)
-        : files(tableFiles), name(FileName(files.dbf)), storeName(FileName(files.dbv)) {
-        failure = OpenReadOnly(table, files);
-    }
+    explicit CheckedTable(const OpenTable& opened)
+        : files(opened.files),
+          name(opened.Name()),
+          storeName(opened.StoreName()),
+          table(opened.table),
+          failure(opened.failure) {}
     bool IsOpen() const { return !failure; }
-    uint32_t RecordCount() const { return IsOpen() ? table.GetRecordCount() : 0; }
 };
 
 // What one check reads: the dictionary alone, or the four tables of a set.
@@ -152,28 +153,62 @@ struct CheckedUnit {
     std::vector<std::unique_ptr<CheckedTable>> tables;
     bool dictionary = false;
 
-    static CheckedUnit Dictionary(const TableFiles& files) {
+    static CheckedUnit Dictionary(const OpenTable& table) {
         CheckedUnit unit;
-        unit.tables.push_back(std::make_unique<CheckedTable>(files));
+        unit.tables.push_back(std::make_unique<CheckedTable>(table));
         unit.dictionary = true;
         return unit;
     }
-    static CheckedUnit Set(const SetFiles& files) {
+    static CheckedUnit Set(const SetTables& set) {
         CheckedUnit unit;
-        for (const TableFiles* table :
-             {&files.english, &files.russian, &files.link, &files.mapper}) {
+        for (const OpenTable* table : {&set.english, &set.russian, &set.link, &set.mapper}) {
             unit.tables.push_back(std::make_unique<CheckedTable>(*table));
         }
         return unit;
     }
-    uint64_t RecordCount() const {
-        uint64_t count = 0;
-        for (const auto& table : tables) {
-            count += table->RecordCount();
-        }
-        return count;
-    }
 };
+
+// How one unit comes to be checked: run calls check with the unit's tables, once, or again
+// when the set changed while it was checked (Database::ReadSet), and returns the failure of the
+// read. records: the unit's records, for the progress.
+struct UnitCheck {
+    uint64_t records = 0;
+    std::function<ReadFailure(const std::function<void(CheckedUnit&)>& check)> run;
+};
+
+uint64_t RecordsOf(const SetTables& set) {
+    uint64_t count = 0;
+    for (const OpenTable* table : {&set.english, &set.russian, &set.link, &set.mapper}) {
+        count += table->IsOpen() ? table->table.GetRecordCount() : 0;
+    }
+    return count;
+}
+
+// The check of a set of the database, read whole beside a writer.
+UnitCheck SetOfDatabase(const Database& database, int set) {
+    return {RecordsOf(*database.OpenSet(set)), [&database, set](const auto& check) {
+                return database.ReadSet(set, [&check](SetTables& tables) {
+                    CheckedUnit unit = CheckedUnit::Set(tables);
+                    check(unit);
+                });
+            }};
+}
+
+// The check of a set of files that are no database's yet (compact's new files).
+UnitCheck SetOfFiles(const SetFiles& files) {
+    auto tables = std::make_shared<SetTables>();
+    for (const auto& [table, source] :
+         {std::pair{&tables->english, &files.english}, std::pair{&tables->russian, &files.russian},
+          std::pair{&tables->link, &files.link}, std::pair{&tables->mapper, &files.mapper}}) {
+        table->files = *source;
+        table->failure = OpenReadOnly(table->table, *source);
+    }
+    return {RecordsOf(*tables), [tables](const auto& check) {
+                CheckedUnit unit = CheckedUnit::Set(*tables);
+                check(unit);
+                return ReadFailure{};
+            }};
+}
 
 // The check of one unit: its problems go into a report of its own.
 class Checker {
@@ -194,9 +229,7 @@ public:
 
 private:
     void ReportOpening(const CheckedTable& checked) {
-        if (checked.failure.busy) {
-            m_report.busy = m_report.busy ? m_report.busy : checked.failure;
-        } else if (checked.failure) {
+        if (checked.failure) {
             Add(FileName(checked.failure.file), 0, "", checked.failure.reason);
         }
     }
@@ -697,24 +730,25 @@ void Merge(IntegrityReport& into, IntegrityReport& from) {
     into.problems.insert(into.problems.end(), std::make_move_iterator(from.problems.begin()),
                          std::make_move_iterator(from.problems.end()));
     into.omitted.insert(into.omitted.end(), from.omitted.begin(), from.omitted.end());
-    if (!into.busy) {
-        into.busy = from.busy;
-    }
 }
 
 // Checks the units, as many at once as the machine has cores (the calling thread among them),
 // each into a report of its own; their problems follow in the units' order.
-IntegrityReport CheckUnits(std::vector<CheckedUnit>& units, const IntegrityOptions& options) {
+IntegrityReport CheckUnits(const std::vector<UnitCheck>& units, const IntegrityOptions& options) {
     uint64_t total = 0;
-    for (const CheckedUnit& unit : units) {
-        total += unit.RecordCount();
+    for (const UnitCheck& unit : units) {
+        total += unit.records;
     }
     SharedProgress progress(options.progress, total);
     std::vector<IntegrityReport> reports(units.size());
+    std::vector<ReadFailure> failures(units.size());
     std::atomic<size_t> next{0};
     const auto work = [&] {
         for (size_t i = next++; i < units.size(); i = next++) {
-            Checker(reports[i], options.maxProblemsPerFile, progress).Check(units[i]);
+            failures[i] = units[i].run([&](CheckedUnit& unit) {
+                reports[i] = {};
+                Checker(reports[i], options.maxProblemsPerFile, progress).Check(unit);
+            });
         }
     };
     const size_t helpers =
@@ -729,24 +763,34 @@ IntegrityReport CheckUnits(std::vector<CheckedUnit>& units, const IntegrityOptio
     }
     progress.Finish();
     IntegrityReport report;
-    for (IntegrityReport& unit : reports) {
-        Merge(report, unit);
+    for (size_t i = 0; i < units.size(); ++i) {
+        Merge(report, reports[i]);
+        if (failures[i] && !report.unread) {
+            report.unread = failures[i];
+        }
     }
     return report;
 }
 
 }  // namespace
 
-IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& options) {
-    std::vector<CheckedUnit> units;
-    units.push_back(CheckedUnit::Dictionary(FilesOf(root, kDictionary)));
+IntegrityReport CheckDatabase(const Database& database, const IntegrityOptions& options) {
+    const std::unique_ptr<OpenTable> dictionary = database.OpenDictionary();
+    std::vector<UnitCheck> units;
+    units.push_back({dictionary->IsOpen() ? dictionary->table.GetRecordCount() : 0,
+                     [&dictionary](const auto& check) {
+                         CheckedUnit unit = CheckedUnit::Dictionary(*dictionary);
+                         check(unit);
+                         return ReadFailure{};
+                     }});
     for (int set = 0; set < kTableSetCount; ++set) {
-        units.push_back(CheckedUnit::Set(SetFilesOf(root, set)));
+        units.push_back(SetOfDatabase(database, set));
     }
     IntegrityReport report = CheckUnits(units, options);
-    const std::string folder = DatabaseFolder(root);
-    report.journal = HasInterruptedChange(folder);
-    report.interruptedCompact = HasInterruptedCompact(folder);
+    // A writer may have ended in the middle of a change while the sets were read.
+    const InterruptedWork interrupted = database.FindInterruptedWork();
+    report.journal = database.Interrupted().change || interrupted.change;
+    report.interruptedCompact = database.Interrupted().compact || interrupted.compact;
     return report;
 }
 
@@ -755,9 +799,9 @@ IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& opt
 }
 
 IntegrityReport CheckTableSets(const std::vector<SetFiles>& sets, const IntegrityOptions& options) {
-    std::vector<CheckedUnit> units;
+    std::vector<UnitCheck> units;
     for (const SetFiles& files : sets) {
-        units.push_back(CheckedUnit::Set(files));
+        units.push_back(SetOfFiles(files));
     }
     return CheckUnits(units, options);
 }

@@ -9,9 +9,8 @@
 // still names, and no two blocks overlap. The Russian and Mapper tables agree with the Link
 // table; the dictionary's offsets name whole blocks.
 //
-// The check opens every table read-only (layout/database_files.h) and writes nothing. A damaged
-// file is a problem, never a fault; a file held open for writing by another program (the
-// editor) cannot be checked and is reported apart, as busy. The dictionary and the sets are
+// The check reads every table read-only and writes nothing; it may run beside the editor. A
+// damaged file is a problem, never a fault. The dictionary and the sets are
 // checked on as many threads as the machine has cores, each on tables of its own; the problems
 // come in the same order whatever the threads, and progress is reported on the calling thread.
 #pragma once
@@ -21,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "layout/database_files.h"
+#include "layout/database.h"
 
 namespace layout {
 
@@ -45,19 +44,22 @@ struct IntegrityReport {
     std::vector<Problem> problems;
     // Per file, the problems beyond maxProblemsPerFile that were counted but not listed.
     std::vector<std::pair<std::string, uint64_t>> omitted;
-    // A file that another program holds open for writing; nothing of its table was checked.
-    ReadFailure busy;
+    // A set that could not be read whole: the program writing the database ended in the
+    // middle of a change while it was read.
+    ReadFailure unread;
     // CheckDatabase only: a change that a crash interrupted waits in the rollback journal, and
     // a compact that a crash interrupted waits to be finished. Neither is undone or finished
     // here; the editor and norvexdb's writing commands do that when they start.
     bool journal = false;
     bool interruptedCompact = false;
 
-    bool IsSound() const { return problems.empty() && omitted.empty() && !busy; }
+    bool IsSound() const { return problems.empty() && omitted.empty() && !unread; }
 };
 
-// Checks the database root/DB: the dictionary and the three table sets.
-IntegrityReport CheckDatabase(const std::string& root, const IntegrityOptions& options = {});
+// Checks the database: the dictionary and the three table sets, each set read whole beside a
+// writer (Database::ReadSet). Open the database with recover off, so that interrupted work is
+// reported, not put right.
+IntegrityReport CheckDatabase(const Database& database, const IntegrityOptions& options = {});
 // Checks one table set from the files given, which need not carry the layout's names (compact
 // checks its new files this way); problems name the files given.
 IntegrityReport CheckTableSet(const SetFiles& files, const IntegrityOptions& options = {});

@@ -106,7 +106,28 @@ private:
 };
 
 // The lock this process holds for writing the database folder, whose counter counts the
-// changes made there (Change::Commit); null when it holds none.
+// changes made there; null when it holds none.
 LockFile* HeldLockOf(const std::string& folder);
+
+// A change under way in a database folder for as long as the object lives: the counter of the
+// lock this process holds for the folder odd meanwhile (nothing when it holds none).
+class ChangeUnderWay {
+public:
+    explicit ChangeUnderWay(const std::string& folder) : m_pLock(HeldLockOf(folder)) {
+        if (m_pLock != nullptr) {
+            m_pLock->BeginChange();
+        }
+    }
+    ~ChangeUnderWay() {
+        if (m_pLock != nullptr) {
+            m_pLock->EndChange();
+        }
+    }
+    ChangeUnderWay(const ChangeUnderWay&) = delete;
+    ChangeUnderWay& operator=(const ChangeUnderWay&) = delete;
+
+private:
+    LockFile* m_pLock;
+};
 
 }  // namespace layout

@@ -31,17 +31,14 @@ void PrintInterruptedWork(const std::string& folder, const layout::IntegrityRepo
     }
 }
 
-int RunCheck(const Program& program, const CheckOptions& options) {
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
-    }
+int RunCheck(const layout::Database& database, const CheckOptions& options) {
     layout::IntegrityReport report;
     {
         Progress progress("checking");
-        report = layout::CheckDatabase(program.root, {options.maxProblems, progress.Callback()});
+        report = layout::CheckDatabase(database, {options.maxProblems, progress.Callback()});
     }
-    if (report.busy) {
-        return Fail(report.busy);
+    if (report.unread) {
+        return Fail(report.unread);
     }
     const bool sound = report.IsSound() && !report.journal && !report.interruptedCompact;
     if (options.json) {
@@ -50,9 +47,9 @@ int RunCheck(const Program& program, const CheckOptions& options) {
                    {"interrupted_compact", report.interruptedCompact}});
     } else {
         PrintProblems(report);
-        PrintInterruptedWork(layout::DatabaseFolder(program.root), report);
+        PrintInterruptedWork(database.Folder(), report);
         if (sound) {
-            std::printf("%s: sound\n", layout::DatabaseFolder(program.root).c_str());
+            std::printf("%s: sound\n", database.Folder().c_str());
         }
     }
     return sound ? kExitOk : kExitProblems;
@@ -60,7 +57,7 @@ int RunCheck(const Program& program, const CheckOptions& options) {
 
 }  // namespace
 
-void AddCheckCommand(CLI::App& app, Program& program) {
+Command AddCheckCommand(CLI::App& app) {
     auto options = std::make_shared<CheckOptions>();
     CLI::App* command = app.add_subcommand(
         "check",
@@ -74,5 +71,6 @@ void AddCheckCommand(CLI::App& app, Program& program) {
         ->add_option("--max-problems", options->maxProblems,
                      "List at most N problems per file and count the rest (0: all)")
         ->type_name("N");
-    command->callback([&program, options] { program.status = RunCheck(program, *options); });
+    return {command, DatabaseUse::inspect, nullptr,
+            [options](layout::Database* database) { return RunCheck(*database, *options); }};
 }

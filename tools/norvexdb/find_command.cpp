@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "layout/database_files.h"
+#include "layout/database.h"
 #include "layout/set_reader.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
@@ -32,14 +32,14 @@ enum class Field { source, translation, comment };
 constexpr std::pair<Field, const char*> kFieldNames[] = {
     {Field::source, "source"}, {Field::translation, "translation"}, {Field::comment, "comment"}};
 
-std::string_view TextOf(const layout::SetReader& reader, uint32_t n, Field field) {
+std::string_view TextOf(const layout::RecordCopy& record, Field field) {
     switch (field) {
         case Field::source:
-            return reader.English(n);
+            return record.english;
         case Field::translation:
-            return reader.Translation(n);
+            return record.translation;
         case Field::comment:
-            return reader.Comment(n);
+            return record.comment;
     }
     return {};
 }
@@ -104,16 +104,13 @@ std::vector<Field> ChosenFields(const std::vector<std::string>& names) {
     return fields;
 }
 
-int RunFind(const Program& program, const FindOptions& options) {
+int RunFind(const layout::Database& database, const FindOptions& options) {
     std::string error;
     const std::unique_ptr<TextMatcher> matcher = options.regex
                                                      ? MakeRegexMatcher(options.text, error)
                                                      : MakePlainMatcher(options.text, error);
     if (!matcher) {
         return Fail(options.regex ? "the regular expression" : "the text", error);
-    }
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
     }
     const std::vector<int> sets = ChosenSets(options.sets);
     const std::vector<Field> fields = ChosenFields(options.fields);
@@ -122,20 +119,23 @@ int RunFind(const Program& program, const FindOptions& options) {
     uint64_t found = 0;
     Progress progress("searching");
     for (size_t i = 0; i < sets.size(); ++i) {
-        const layout::SetFiles files = layout::SetFilesOf(program.root, sets[i]);
-        CDbfTable english;
-        CDbfTable link;
-        layout::ReadFailure failure = layout::OpenReadOnly(english, files.english);
-        failure = failure ? failure : layout::OpenReadOnly(link, files.link);
-        if (failure) {
+        const std::unique_ptr<layout::SetTables> tables = database.OpenSet(sets[i]);
+        if (!tables->IsReadable()) {
             progress.Hide();
-            return Fail(failure);
+            return Fail(tables->Failure());
         }
-        const layout::SetReader reader(&english, link);
+        const layout::SetReader reader(&tables->english.table, tables->link.table,
+                                       &database.Lock());
         const std::string letter(1, layout::SetLetter(sets[i]));
+        layout::RecordCopy record;
         for (uint32_t n = 1; n <= reader.RecordCount(); ++n) {
+            bool interrupted = false;
+            if (!reader.Read(n, record, &interrupted) && interrupted) {
+                progress.Hide();
+                return Fail(layout::WriterEndedFailure(database.Folder()));
+            }
             for (const Field field : fields) {
-                const std::string_view text = TextOf(reader, n, field);
+                const std::string_view text = TextOf(record, field);
                 const std::vector<MatchSpan> spans = matcher->Find(text);
                 if (spans.empty()) {
                     continue;
@@ -167,7 +167,7 @@ int RunFind(const Program& program, const FindOptions& options) {
 
 }  // namespace
 
-void AddFindCommand(CLI::App& app, Program& program) {
+Command AddFindCommand(CLI::App& app) {
     auto options = std::make_shared<FindOptions>();
     CLI::App* command = app.add_subcommand(
         "find",
@@ -190,5 +190,6 @@ void AddFindCommand(CLI::App& app, Program& program) {
         ->check(CLI::IsMember({"auto", "always", "never"}))
         ->type_name("WHEN");
     AddJsonFlag(*command, options->json);
-    command->callback([&program, options] { program.status = RunFind(program, *options); });
+    return {command, DatabaseUse::read, nullptr,
+            [options](layout::Database* database) { return RunFind(*database, *options); }};
 }

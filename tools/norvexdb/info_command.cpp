@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "layout/database_files.h"
+#include "layout/database.h"
 #include "layout/db_layout.h"
 #include "layout/set_reader.h"
 #include "tools/norvexdb/command.h"
@@ -80,22 +80,18 @@ std::vector<uint32_t> ShownRecords(const layout::SetReader& reader, uint32_t sav
 
 class DatabaseInfo {
 public:
-    DatabaseInfo(const std::string& root, bool json) : m_strRoot(root), m_bJson(json) {}
+    DatabaseInfo(const layout::Database& database, bool json)
+        : m_database(database), m_bJson(json) {}
 
-    // Prints everything; kExitProblems when a table cannot be opened, kExitFailure when one is
-    // held by another program.
+    // Prints everything; kExitProblems when a table cannot be opened.
     int Print() {
         if (!m_bJson) {
-            std::printf("database %s\n", layout::DatabaseFolder(m_strRoot).c_str());
+            std::printf("database %s\n", m_database.Folder().c_str());
         }
-        CDbfTable dictionary;
-        m_document["database"] = layout::DatabaseFolder(m_strRoot);
-        m_document["dictionary"] = Open(dictionary, layout::kDictionary);
+        m_document["database"] = m_database.Folder();
+        m_document["dictionary"] = Describe(*m_database.OpenDictionary(), layout::kDictionary);
         for (int set = 0; set < layout::kTableSetCount; ++set) {
             PrintSet(set);
-        }
-        if (m_busy) {
-            return Fail(m_busy);
         }
         if (m_bJson) {
             PrintJson(m_document);
@@ -105,30 +101,34 @@ public:
 
 private:
     void PrintSet(int set) {
-        const layout::TableSet& tables = layout::kTableSets[set];
+        const layout::TableSet& specs = layout::kTableSets[set];
         if (!m_bJson) {
-            std::printf("\nset %s\n", tables.comboItem);
+            std::printf("\nset %s\n", specs.comboItem);
         }
         nlohmann::json& json = m_document["sets"][std::string(1, layout::SetLetter(set))];
-        CDbfTable english, russian, link, mapper;
-        json["tables"] = {Open(english, tables.english), Open(russian, tables.russian),
-                          Open(link, tables.link), Open(mapper, tables.mapper)};
-        if (english.IsOpen() && link.IsOpen()) {
-            PrintLinkRecords(layout::SetReader(&english, link), link.GetCurrentRecord(), json);
+        const std::unique_ptr<layout::SetTables> tables = m_database.OpenSet(set);
+        json["tables"] = {Describe(tables->english, specs.english),
+                          Describe(tables->russian, specs.russian),
+                          Describe(tables->link, specs.link), Describe(tables->mapper, specs.mapper)};
+        if (tables->IsReadable()) {
+            const layout::SetReader reader(&tables->english.table, tables->link.table,
+                                           &m_database.Lock());
+            PrintLinkRecords(reader, tables->savedPosition, json);
         }
     }
 
-    // Opens a table read-only and describes it; null in JSON when it cannot be opened.
-    nlohmann::json Open(CDbfTable& table, const layout::TableSpec& spec) {
-        const layout::TableFiles files = layout::FilesOf(m_strRoot, spec);
-        if (const layout::ReadFailure failure = layout::OpenReadOnly(table, files)) {
+    // Describes a table; null in JSON when it could not be opened.
+    nlohmann::json Describe(const layout::OpenTable& opened, const layout::TableSpec& spec) {
+        const CDbfTable& table = opened.table;
+        if (!opened.IsOpen()) {
             m_bComplete = false;
-            m_busy = failure.busy && !m_busy ? failure : m_busy;
             if (!m_bJson) {
                 std::printf("  %-17s cannot be opened (%s)\n", spec.name,
-                            failure.Describe().c_str());
+                            opened.failure.Describe().c_str());
             }
-            return {{"name", spec.name}, {"file", files.dbf}, {"error", failure.Describe()}};
+            return {{"name", spec.name},
+                    {"file", opened.files.dbf},
+                    {"error", opened.failure.Describe()}};
         }
         nlohmann::json fields = nlohmann::json::array();
         std::string line;
@@ -149,7 +149,7 @@ private:
                         table.GetRecordLength(), line.c_str());
         }
         return {{"name", spec.name},
-                {"file", files.dbf},
+                {"file", opened.files.dbf},
                 {"records", table.GetRecordCount()},
                 {"record_length", table.GetRecordLength()},
                 {"fields", fields}};
@@ -163,8 +163,12 @@ private:
         }
         nlohmann::json records = nlohmann::json::array();
         const layout::LinkFields& fields = reader.Fields();
+        layout::RecordCopy copy;
         for (const uint32_t n : ShownRecords(reader, saved)) {
-            const uint8_t* record = reader.LinkRecord(n);
+            if (!reader.Read(n, copy)) {
+                continue;
+            }
+            const uint8_t* record = copy.record.data();
             const uint32_t block = fields.block.Read(record) + 1;
             const uint32_t twins = fields.linkCount.Read(record);
             const uint32_t stamp = fields.timestamp.Read(record);
@@ -175,33 +179,32 @@ private:
                  {"twins", twins},
                  {"flags", flags},
                  {"changed", stamp != 0 ? nlohmann::json(IsoTime(stamp)) : nlohmann::json()},
-                 {"english", Utf8(reader.English(n))},
-                 {"translation", Utf8(reader.Translation(n))},
-                 {"comment", Utf8(reader.Comment(n))}});
+                 {"english", Utf8(copy.english)},
+                 {"translation", Utf8(copy.translation)},
+                 {"comment", Utf8(copy.comment)}});
             if (m_bJson) {
                 continue;
             }
             std::printf("  Link record %u: block %u, twins %u, flags %s, changed %s\n", n, block,
                         twins, Joined(flags).c_str(), stamp != 0 ? IsoTime(stamp).c_str() : "none");
-            std::printf("    English:     %s\n", Printable(reader.English(n)).c_str());
-            std::printf("    translation: %s\n", Printable(reader.Translation(n)).c_str());
-            if (!reader.Comment(n).empty()) {
-                std::printf("    comment:     %s\n", Printable(reader.Comment(n)).c_str());
+            std::printf("    English:     %s\n", Printable(copy.english).c_str());
+            std::printf("    translation: %s\n", Printable(copy.translation).c_str());
+            if (!copy.comment.empty()) {
+                std::printf("    comment:     %s\n", Printable(copy.comment).c_str());
             }
         }
         json["records"] = records;
     }
 
-    std::string m_strRoot;
+    const layout::Database& m_database;
     bool m_bJson;
     bool m_bComplete = true;
-    layout::ReadFailure m_busy;
     nlohmann::json m_document;
 };
 
 }  // namespace
 
-void AddInfoCommand(CLI::App& app, Program& program) {
+Command AddInfoCommand(CLI::App& app) {
     auto json = std::make_shared<bool>(false);
     CLI::App* command = app.add_subcommand(
         "info",
@@ -209,10 +212,8 @@ void AddInfoCommand(CLI::App& app, Program& program) {
         "table set its saved position and a few Link records as the editor shows them. Exit "
         "status 1 when a table cannot be opened.");
     AddJsonFlag(*command, *json);
-    command->callback([&program, json] {
-        program.status = RequireDatabaseFolder(program.root);
-        if (program.status == kExitOk) {
-            program.status = DatabaseInfo(program.root, *json).Print();
-        }
-    });
+    return {command, DatabaseUse::read,
+            nullptr, [json](layout::Database* database) {
+                return DatabaseInfo(*database, *json).Print();
+            }};
 }

@@ -3,7 +3,7 @@
 #include <memory>
 #include <thread>
 
-#include "layout/database_files.h"
+#include "layout/database.h"
 #include "layout/statistics.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
@@ -66,33 +66,44 @@ void PrintStatistics(const CountedSet& counted) {
                 Percent(s.releasedBytes, s.storeBytes));
 }
 
-int RunStats(const Program& program, const StatsOptions& options) {
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
-    }
-    const std::vector<int> sets = ChosenSets(options.sets);
-    // Each set is counted on a thread of its own; the first on this one, which shows progress.
-    std::vector<CountedSet> counted;
-    std::vector<std::unique_ptr<CDbfTable>> links;
-    for (const int set : sets) {
-        const layout::TableFiles files = layout::SetFilesOf(program.root, set).link;
-        links.push_back(std::make_unique<CDbfTable>());
-        if (const layout::ReadFailure failure = layout::OpenReadOnly(*links.back(), files)) {
-            return Fail(failure);
+// Counts a set in one pass; the failure of its Link table, or of the read, when it cannot.
+layout::ReadFailure CountOf(const layout::Database& database, CountedSet& counted,
+                            const std::function<void(double)>& progress) {
+    layout::ReadFailure failure;
+    const layout::ReadFailure read = database.ReadSet(counted.set, [&](layout::SetTables& tables) {
+        failure = tables.link.failure;
+        counted.link = tables.link.files.dbf;
+        if (tables.link.IsOpen()) {
+            counted.statistics = layout::CountSet(tables.link.table, progress);
         }
-        counted.push_back({set, files.dbf, {}});
+    });
+    return read ? read : failure;
+}
+
+int RunStats(const layout::Database& database, const StatsOptions& options) {
+    const std::vector<int> sets = ChosenSets(options.sets);
+    std::vector<CountedSet> counted;
+    for (const int set : sets) {
+        counted.push_back({set, {}, {}});
     }
+    // Each set is counted on a thread of its own; the first on this one, which shows progress.
+    std::vector<layout::ReadFailure> failures(sets.size());
     {
         Progress progress("counting");
         std::vector<std::thread> threads;
         for (size_t i = 1; i < sets.size(); ++i) {
-            threads.emplace_back([&, i] { counted[i].statistics = layout::CountSet(*links[i]); });
+            threads.emplace_back([&, i] { failures[i] = CountOf(database, counted[i], {}); });
         }
         if (!sets.empty()) {
-            counted[0].statistics = layout::CountSet(*links[0], progress.Callback());
+            failures[0] = CountOf(database, counted[0], progress.Callback());
         }
         for (std::thread& thread : threads) {
             thread.join();
+        }
+    }
+    for (const layout::ReadFailure& failure : failures) {
+        if (failure) {
+            return Fail(failure);
         }
     }
     if (options.json) {
@@ -112,7 +123,7 @@ int RunStats(const Program& program, const StatsOptions& options) {
 
 }  // namespace
 
-void AddStatsCommand(CLI::App& app, Program& program) {
+Command AddStatsCommand(CLI::App& app) {
     auto options = std::make_shared<StatsOptions>();
     CLI::App* command = app.add_subcommand(
         "stats",
@@ -121,5 +132,6 @@ void AddStatsCommand(CLI::App& app, Program& program) {
         "and the share of the Link store held by released blocks (what compact frees).");
     AddJsonFlag(*command, options->json);
     AddSetOption(*command, options->sets, "Count only this set (M, U or V; repeatable)");
-    command->callback([&program, options] { program.status = RunStats(program, *options); });
+    return {command, DatabaseUse::read, nullptr,
+            [options](layout::Database* database) { return RunStats(*database, *options); }};
 }
