@@ -2,13 +2,12 @@
 
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <string>
 
 #include "codepage/cp1251.h"
 #include "editor/editor_dlg.h"
-#include "layout/change.h"
-#include "layout/compact.h"
 #include "layout/db_layout.h"
 #include "platform/message_box.h"
 
@@ -30,9 +29,36 @@ const std::string kChangeUndone = cp1251::FromUtf8Literal(
 const std::string kUndoFailed = cp1251::FromUtf8Literal(
     "Работа программы была прервана во время сохранения изменения, и отменить его не "
     "удалось:\n\n");
-const std::string kUndoLater = cp1251::FromUtf8Literal(
-    "\n\nБаза данных не будет открыта, пока изменение не отменено. Устраните причину и "
+const std::string kCompactFailed =
+    cp1251::FromUtf8Literal("Сжатие базы данных было прервано, и завершить его не удалось:\n\n");
+const std::string kOpenLater = cp1251::FromUtf8Literal(
+    "\n\nБаза данных не будет открыта, пока это не исправлено. Устраните причину и "
     "запустите программу снова.");
+const std::string kBusy =
+    cp1251::FromUtf8Literal("База данных сейчас открыта для записи другой программой:\n\n");
+const std::string kBusyLater = cp1251::FromUtf8Literal(
+    "\n\nДождитесь, пока она закончит работу, и запустите программу снова.");
+const std::string kNoLock =
+    cp1251::FromUtf8Literal("Не удалось заблокировать базу данных для записи:\n\n");
+
+// What the editor says when the database cannot be opened.
+std::string TextOf(const layout::OpenError& error) {
+    const std::string what = error.file + ": " + std::strerror(error.error);
+    switch (error.kind) {
+        case layout::OpenError::Kind::busy:
+            return kBusy + error.reason + kBusyLater;
+        case layout::OpenError::Kind::compactPending:
+            return kCompactFailed + error.Describe() + kOpenLater;
+        case layout::OpenError::Kind::changePending:
+            return kUndoFailed + error.Describe() + kOpenLater;
+        case layout::OpenError::Kind::noFolder:
+            return cp1251::FromUtf8Literal(kNoDatabase) + error.file;
+        case layout::OpenError::Kind::lock:
+        case layout::OpenError::Kind::none:
+            break;
+    }
+    return kNoLock + what;
+}
 
 }  // namespace
 
@@ -43,12 +69,16 @@ BOOL CEditorApp::InitInstance() {
     if (m_hMutex == nullptr || GetLastError() == ERROR_ALREADY_EXISTS) {
         return FALSE;
     }
-    if (!EnterDatabaseFolder() || !RollBackInterruptedChange()) {
+    if (!EnterDatabaseFolder() || !OpenDatabase()) {
         return FALSE;
     }
-    CEditorDlg dialog(nullptr);
-    m_pMainWnd = &dialog;
-    dialog.DoModal();
+    {
+        CEditorDlg dialog(nullptr);
+        m_pMainWnd = &dialog;
+        dialog.DoModal();
+    }
+    m_pMainWnd = nullptr;
+    m_pDatabase.reset();
     return FALSE;
 }
 
@@ -68,28 +98,17 @@ bool CEditorApp::EnterDatabaseFolder() {
     return problem == nullptr;
 }
 
-bool CEditorApp::RollBackInterruptedChange() {
-    bool finished = false;
-    if (const layout::WriteError error =
-            layout::FinishInterruptedCompact(layout::kDbFolder, finished)) {
-        const std::string message =
-            cp1251::FromUtf8Literal(
-                "Сжатие базы данных было прервано, и завершить его не удалось:"
-                "\n\n") +
-            error.Describe() +
-            cp1251::FromUtf8Literal(
-                "\n\nБаза данных не будет открыта, пока сжатие не завершено. "
-                "Устраните причину и запустите программу снова.");
-        AfxMessageBox(message.c_str(), MB_OK | MB_ICONERROR);
+bool CEditorApp::OpenDatabase() {
+    layout::DatabaseOptions options;
+    options.access = layout::Access::write;
+    options.holder = "the editor";
+    layout::OpenError error;
+    m_pDatabase = layout::Database::Open(".", options, error);
+    if (!m_pDatabase) {
+        AfxMessageBox(TextOf(error).c_str(), MB_OK | MB_ICONERROR);
         return false;
     }
-    bool undone = false;
-    const layout::WriteError error = layout::RollBackInterruptedChange(layout::kDbFolder, undone);
-    if (error) {
-        AfxMessageBox((kUndoFailed + error.Describe() + kUndoLater).c_str(), MB_OK | MB_ICONERROR);
-        return false;
-    }
-    if (undone) {
+    if (m_pDatabase->Recovered().change) {
         AfxMessageBox(kChangeUndone.c_str(), MB_OK | MB_ICONINFORMATION);
     }
     return true;

@@ -1,11 +1,15 @@
 // CEditorApp: the application object. It makes sure only one copy of the program runs in a
 // user's session (the named mutex "RovuruMutext"; a second copy ends at once and shows
 // nothing), goes to the database's folder when one is given (`norvexdb-editor [FOLDER]`; else
-// the database is DB/ of the current folder), undoes a change of the database that a crash
-// interrupted (and says so), and runs the main window modally; the program's whole life is
-// that window's loop.
+// the database is DB/ of the current folder), opens the database for writing (its lock keeps
+// every other writer out while the program runs; a change or compact that a crash interrupted
+// is put right, and the translator told), and runs the main window modally; the program's
+// whole life is that window's loop.
 #pragma once
 
+#include <memory>
+
+#include "layout/database.h"
 #include "platform/named_mutex.h"
 #include "platform/win_app.h"
 
@@ -22,10 +26,13 @@ public:
     // Makes the folder given on the command line the current one; false, after saying why,
     // when it does not exist or holds no DB/, or when more than a folder was given.
     bool EnterDatabaseFolder();
-    // Undoes an interrupted change left in DB/'s journal, telling the translator in a message
-    // box; false, after saying why, when it cannot be undone and the database must stay shut.
-    bool RollBackInterruptedChange();
+    // Opens DB/ for writing: its lock taken, an interrupted change undone (the translator told
+    // in a message box). False, after saying why, when another program has the database open
+    // for writing or what a crash interrupted cannot be put right.
+    bool OpenDatabase();
 
     // Whatever CreateMutex returned (null on failure); INVALID_HANDLE_VALUE once released.
     HANDLE m_hMutex = nullptr;
+    // The database while the program runs; closed (its lock let go) when the window is.
+    std::unique_ptr<layout::Database> m_pDatabase;
 };

@@ -17,6 +17,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/open_database.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
 #include "layout/link_record.h"
@@ -26,9 +27,10 @@ namespace {
 using namespace interchange;
 
 uint64_t Walk() {
+    const std::unique_ptr<layout::Database> database = OpenOrExit(".");
     SetTables tables;
     std::string error;
-    if (!tables.Open(".", 0, error)) {
+    if (!tables.Open(*database, 0, error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 0;
     }
@@ -59,7 +61,7 @@ uint64_t ExportEdited(Format format, const char* path) {
     const std::string csv = std::string(path) + ".csv";
     {
         std::ofstream out(csv, std::ios::binary);
-        RunExport(options, out);
+        RunExport(*OpenOrExit("."), options, out);
     }
     std::ofstream out(path, std::ios::binary);
     const std::unique_ptr<UnitWriter> writer = MakeUnitWriter(format, out, {});
@@ -98,7 +100,7 @@ int main(int argc, char** argv) {
             std::ofstream out(argv[3], std::ios::binary);
             ExportOptions options;
             options.format = format;
-            const ExportResult result = RunExport(options, out);
+            const ExportResult result = RunExport(*OpenOrExit("."), options, out);
             amount = result.units;
             error = result.error;
         } else if (step == "edited") {
@@ -108,7 +110,7 @@ int main(int argc, char** argv) {
             options.path = argv[3];
             options.format = format;
             options.overwrite = argc >= 5 && std::strcmp(argv[4], "--overwrite") == 0;
-            const ImportResult result = RunImport(options);
+            const ImportResult result = RunImport(*OpenOrExit(".", layout::Access::write), options);
             amount = result.counts.filled + result.counts.replaced;
             error = result.error;
         }

@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/open_database.h"
 #include "dbf/dbf_table.h"
 #include "layout/database_files.h"
 #include "layout/db_layout.h"
@@ -93,10 +94,9 @@ int CheckSet(const std::string& folder, int set) {
     NullBuffer nothing;
     std::ostream out(&nothing);
     qa::QaOptions options;
-    options.folder = folder;
     options.sets = {set};
     options.summary = true;
-    return qa::RunQa(options, out, std::cerr);
+    return qa::RunQa(*OpenOrExit(folder), options, out, std::cerr);
 }
 
 double Median(std::vector<double> values) {

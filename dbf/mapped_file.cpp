@@ -33,8 +33,8 @@ bool CMappedFile::Open(const char* path, bool writable) {
     void* view = MAP_FAILED;
     // An empty file cannot be mapped in either mode; a read-write open of a missing file
     // therefore fails here too, leaving the empty file it created.
-    const bool ok = (!writable || ::flock(fd, LOCK_EX | LOCK_NB) == 0) &&
-                    ::fstat(fd, &st) == 0 && st.st_size > 0 &&
+    const bool ok = (!writable || ::flock(fd, LOCK_EX | LOCK_NB) == 0) && ::fstat(fd, &st) == 0 &&
+                    st.st_size > 0 &&
                     (view = ::mmap(nullptr, static_cast<size_t>(st.st_size),
                                    writable ? (PROT_READ | PROT_WRITE) : PROT_READ, MAP_SHARED, fd,
                                    0)) != MAP_FAILED;

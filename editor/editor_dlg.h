@@ -117,6 +117,12 @@ public:
     std::string m_strRussian;
     std::string m_strDictRussian;
     std::string m_strBlock;
+    // The shown record's translation and comment as their controls gave them back when the
+    // record was shown (or as saved since), and the record whose texts they are (its "LINK
+    // TO").
+    std::string m_strShownRussian;
+    std::string m_strShownComment;
+    uint32_t m_nShownTarget = 0;
     HICON m_hIcon = nullptr;
 
 protected:
@@ -174,8 +180,13 @@ private:
     // The shown Link record in the mapping, or null when there is none.
     const uint8_t* ShownLinkRecord();
     // Whether text differs from the text that field of the shown record names (line ends
-    // aside).
+    // aside) and saving it would change something a person asked for: the text was edited
+    // since it was shown, or the record shows another record's texts (its "LINK TO"), which
+    // saving makes its own. A text that only came back from its control otherwise than the
+    // file holds it (cut to the control's length, a byte the control cannot show) is no edit.
     bool IsChanged(const char* field, const std::string& text);
+    // What the window showed of field ("TEXT" or "COMMENT") of the shown record, or saved since.
+    std::string& ShownText(const char* field);
     // The check states of the "FLAGS" byte flags.
     void ShowFlags(uint8_t flags);
     void KeepUnsavedWork();

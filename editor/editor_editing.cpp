@@ -3,6 +3,7 @@
 // each save there is one all-or-nothing, durable change. This window decides when to ask and
 // what to save, and tells the translator when a save failed: the files are then as they were
 // before, and the typed text stays in its control so that it can be saved again.
+#include <cstring>
 #include <ctime>
 #include <string>
 
@@ -54,11 +55,17 @@ const uint8_t* CEditorDlg::ShownLinkRecord() {
 
 // Without a shown record there is nothing to save, so nothing counts as changed.
 bool CEditorDlg::IsChanged(const char* field, const std::string& text) {
-    if (ShownLinkRecord() == nullptr) {
+    if (ShownLinkRecord() == nullptr ||
+        layout::SameText(
+            text, layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field))) {
         return false;
     }
-    return !layout::SameText(
-        text, layout::ReadStoredText(m_pLink, static_cast<uint32_t>(m_nCurrent), field));
+    return !layout::SameText(text, ShownText(field)) ||
+           m_nShownTarget != static_cast<uint32_t>(m_nCurrent);
+}
+
+std::string& CEditorDlg::ShownText(const char* field) {
+    return std::strcmp(field, layout::kLinkText) == 0 ? m_strShownRussian : m_strShownComment;
 }
 
 bool CEditorDlg::CheckForChanges() {
@@ -119,9 +126,14 @@ bool CEditorDlg::SetTranslationFlag(bool on) {
 // The text's "has comment" or "has translation" bit is written with it, in the same record
 // write, so the bit always describes the text the record names.
 bool CEditorDlg::StoreText(const char* field, const char* text, uint32_t length) {
-    return ShownLinkRecord() != nullptr &&
-           Saved(layout::StoreText(*m_pLink, static_cast<uint32_t>(m_nCurrent), field, text, length,
-                                   StampNow()));
+    if (ShownLinkRecord() == nullptr ||
+        !Saved(layout::StoreText(*m_pLink, static_cast<uint32_t>(m_nCurrent), field, text, length,
+                                 StampNow()))) {
+        return false;
+    }
+    // The record now holds, and the window shows, the text saved.
+    ShownText(field) = text;
+    return true;
 }
 
 uint32_t CEditorDlg::AppendTextBlock(const char* text, uint32_t length) {

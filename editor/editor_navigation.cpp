@@ -140,6 +140,14 @@ void CEditorDlg::ShowRecord() {
     ShowFlags(view.flags);
     m_strEnglish = view.english;
     UpdateData(FALSE);
+    // What the controls hold now is what the translator saw.
+    UpdateData(TRUE);
+    m_strShownRussian = m_strRussian;
+    m_strShownComment = m_strComment;
+    // A "LINK TO" that names no record shows nothing of another record.
+    m_nShownTarget = view.target >= 1 && view.target <= m_pLink->GetRecordCount()
+                         ? view.target
+                         : static_cast<uint32_t>(n);
 }
 
 void CEditorDlg::ShowFlags(uint8_t flags) {
@@ -155,6 +163,9 @@ void CEditorDlg::ClearRecord() {
     m_strBlock.clear();
     m_strGoTo.clear();
     m_bTranslated = m_bChecked = m_bBookmark = 0;
+    m_strShownRussian.clear();
+    m_strShownComment.clear();
+    m_nShownTarget = 0;
     UpdateData(FALSE);
 }
 

@@ -129,6 +129,16 @@ void SearchTheDictionary(const std::string& root) {
     }
 }
 
+// Compacts set M of the database at root as norvexdb compact does (a dry run only reads).
+layout::CompactReport CompactSetM(const std::string& root, bool dryRun) {
+    layout::DatabaseOptions options;
+    options.access = dryRun ? layout::Access::read : layout::Access::write;
+    layout::OpenError error;
+    const std::unique_ptr<layout::Database> database = layout::Database::Open(root, options, error);
+    Require(database != nullptr, "the scratch database opens");
+    return layout::Compact(*database, {0}, {dryRun, true, {}});
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -149,10 +159,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0), {16, {}});
     ReadAsTheToolDoes(scratch.Root());
     SearchTheDictionary(scratch.Root());
-    const layout::CompactReport measured = layout::Compact(scratch.Root(), {0}, {true, true, {}});
+    const layout::CompactReport measured = CompactSetM(scratch.Root(), true);
     Require(!measured.error, "a dry run writes nothing and so cannot fail");
     if (report.IsSound()) {
-        const layout::CompactReport compacted = layout::Compact(scratch.Root(), {0});
+        const layout::CompactReport compacted = CompactSetM(scratch.Root(), false);
         Require(!compacted.error && compacted.problems.IsSound(),
                 "a set the check finds sound can be compacted");
         Require(layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0)).IsSound(),

@@ -1,12 +1,12 @@
 // The exchange of a database with other translation tools: the entry points a command-line
-// program calls. Each works on the database under a root folder (the folder that holds DB/),
-// writes or reads one file, and reports what it did in its result; nothing is printed.
+// program calls. Each works on a database the caller opened (layout/database.h), writes or
+// reads one file, and reports what it did in its result; nothing is printed.
 //
 //   RunExport            every Link record of a set as a unit (unit_io.h), in record order
 //   RunDictionaryExport  every dictionary record as a term (terms.h)
 //   RunImport            units of a file into a set's translations, through the window's own
-//                        save path (layout/link_writes.h), in all-or-nothing changes; the
-//                        caller keeps the editor away meanwhile (its single-instance lock)
+//                        save path (layout/link_writes.h), in all-or-nothing changes, in a
+//                        database open for writing (a dry run reads only)
 #pragma once
 
 #include <cstdint>
@@ -18,6 +18,7 @@
 
 #include "interchange/terms.h"
 #include "interchange/unit_io.h"
+#include "layout/database.h"
 
 namespace interchange {
 
@@ -26,7 +27,6 @@ namespace interchange {
 enum class RecordFilter { All, Translated, Untranslated, Bookmarked };
 
 struct ExportOptions {
-    std::string root = ".";
     int set = 0;
     Format format = Format::Xliff12;
     RecordFilter filter = RecordFilter::All;
@@ -40,19 +40,20 @@ struct ExportResult {
     std::string error;   // empty on success
 };
 
-// Writes the set's records to out. On an error out holds an incomplete file.
-ExportResult RunExport(const ExportOptions& options, std::ostream& out);
+// Writes the set's records to out, each as it stood at one moment beside a writer. On an error
+// out holds an incomplete file.
+ExportResult RunExport(const layout::Database& database, const ExportOptions& options,
+                       std::ostream& out);
 
 struct DictionaryExportOptions {
-    std::string root = ".";
     TermFormat format = TermFormat::Tbx;
     bool byteOrderMark = false;
 };
 
-ExportResult RunDictionaryExport(const DictionaryExportOptions& options, std::ostream& out);
+ExportResult RunDictionaryExport(const layout::Database& database,
+                                 const DictionaryExportOptions& options, std::ostream& out);
 
 struct ImportOptions {
-    std::string root = ".";
     int set = 0;
     std::string path;
     Format format = Format::Xliff12;  // FormatOfPath(path) when the caller has no --format
@@ -105,7 +106,8 @@ struct ImportResult {
     bool partlyWritten = false;
 };
 
-ImportResult RunImport(const ImportOptions& options, const ImportEvents& events = {});
+ImportResult RunImport(const layout::Database& database, const ImportOptions& options,
+                       const ImportEvents& events = {});
 
 // "filled 3, replaced 1, ..." of the counts, for a closing line.
 std::string DescribeCounts(const ImportCounts& counts);

@@ -1,10 +1,9 @@
-// Exporting: a walk over the set's Link records in record order, each read in place as the
-// window shows it (layout::SetReader, over stores mapped read-only) and written as a unit at
-// once, so the memory an export takes does not grow with the set.
+// Exporting: a walk over the set's Link records in record order, each read whole as the
+// window shows it at one moment (layout::SetReader::Read, beside a writer if one has the
+// database open) and written as a unit at once, so the memory an export takes does not grow
+// with the set.
 #include "codepage/cp1251.h"
 #include "interchange/exchange.h"
-#include "interchange/set_tables.h"
-#include "layout/database_files.h"
 #include "layout/db_layout.h"
 #include "layout/link_record.h"
 #include "layout/set_reader.h"
@@ -27,12 +26,11 @@ struct ShownRecord {
     uint32_t linkCount;
 };
 
-ShownRecord ReadShown(const layout::SetReader& reader, uint32_t n) {
-    const uint8_t* record = reader.LinkRecord(n);
-    const layout::LinkFields& fields = reader.Fields();
-    return {reader.English(n),
-            reader.Translation(n),
-            reader.Comment(n),
+ShownRecord ReadShown(const layout::LinkFields& fields, const layout::RecordCopy& copy) {
+    const uint8_t* record = copy.record.data();
+    return {copy.english,
+            copy.translation,
+            copy.comment,
             static_cast<uint8_t>(fields.flags.Read(record)),
             fields.timestamp.Read(record),
             fields.linkTo.Read(record),
@@ -69,29 +67,31 @@ Unit UnitOf(uint32_t n, const ShownRecord& shown) {
 
 }  // namespace
 
-ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
+ExportResult RunExport(const layout::Database& database, const ExportOptions& options,
+                       std::ostream& out) {
     ExportResult result;
-    const layout::SetFiles files = layout::SetFilesOf(options.root, options.set);
-    CDbfTable english;
-    CDbfTable link;
-    for (const auto& [table, tableFiles] :
-         {std::pair{&english, &files.english}, std::pair{&link, &files.link}}) {
-        if (const layout::ReadFailure failure = layout::OpenReadOnly(*table, *tableFiles)) {
-            result.error = failure.Describe();
-            return result;
-        }
+    const std::unique_ptr<layout::SetTables> tables = database.OpenSet(options.set);
+    if (!tables->IsReadable()) {
+        result.error = tables->Failure().Describe();
+        return result;
     }
     FileInfo info;
     info.original = layout::kTableSets[options.set].comboItem;
     info.byteOrderMark = options.byteOrderMark;
     const std::unique_ptr<UnitWriter> writer = MakeUnitWriter(options.format, out, info);
-    const layout::SetReader reader(&english, link);
+    const layout::SetReader reader(&tables->english.table, tables->link.table, &database.Lock());
     const uint32_t count = reader.RecordCount();
+    layout::RecordCopy copy;
     for (uint32_t n = 1; n <= count; ++n) {
         if (options.progress && n % kProgressStep == 0) {
             options.progress(static_cast<double>(n) / count);
         }
-        const ShownRecord shown = ReadShown(reader, n);
+        bool interrupted = false;
+        if (!reader.Read(n, copy, &interrupted)) {
+            result.error = layout::WriterEndedFailure(database.Folder()).Describe();
+            return result;
+        }
+        const ShownRecord shown = ReadShown(reader.Fields(), copy);
         if (!Passes(options.filter, shown)) {
             continue;
         }
@@ -107,15 +107,15 @@ ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     return result;
 }
 
-ExportResult RunDictionaryExport(const DictionaryExportOptions& options, std::ostream& out) {
+ExportResult RunDictionaryExport(const layout::Database& database,
+                                 const DictionaryExportOptions& options, std::ostream& out) {
     ExportResult result;
-    const std::string dbf = DatabasePath(options.root, layout::kDictionary.dbf);
-    const std::string dbv = DatabasePath(options.root, layout::kDictionary.dbv);
-    CDbfTable dictionary;
-    if (!dictionary.Open(dbf.c_str(), dbv.c_str(), modeMapRead, modeMapRead)) {
-        result.error = dbf + " or " + dbv + ": cannot be opened as a table";
+    const std::unique_ptr<layout::OpenTable> opened = database.OpenDictionary();
+    if (!opened->IsOpen()) {
+        result.error = opened->failure.Describe();
         return result;
     }
+    CDbfTable& dictionary = opened->table;
     const std::unique_ptr<TermWriter> writer =
         MakeTermWriter(options.format, out, options.byteOrderMark);
     const uint32_t count = dictionary.GetRecordCount();

@@ -290,16 +290,11 @@ std::string CheckFile(const ImportOptions& options) {
 
 }  // namespace
 
-ImportResult RunImport(const ImportOptions& options, const ImportEvents& events) {
+ImportResult RunImport(const layout::Database& database, const ImportOptions& options,
+                       const ImportEvents& events) {
     ImportResult result;
     SetTables tables;
-    if (!tables.Open(options.root, options.set, result.error)) {
-        return result;
-    }
-    if (!options.dryRun && layout::HasInterruptedChange(tables.Folder())) {
-        result.error = layout::JournalPath(tables.Folder()) +
-                       ": a change that was interrupted waits to be undone; start the editor "
-                       "once, then import again";
+    if (!tables.Open(database, options.set, result.error)) {
         return result;
     }
     result.error = CheckFile(options);
@@ -307,7 +302,12 @@ ImportResult RunImport(const ImportOptions& options, const ImportEvents& events)
         return result;
     }
     const std::unique_ptr<UnitReader> reader = OpenUnitReader(options.format, options.path);
-    Importer(options, events, tables, result).Run(*reader);
+    const bool ran = Importer(options, events, tables, result).Run(*reader);
+    // The headers go back through the journal too; a failure there is the import's.
+    if (const layout::WriteError error = tables.Close(); error && ran) {
+        result.error = error.Describe() + " (when writing the set's headers back)";
+        result.partlyWritten = true;
+    }
     return result;
 }
 

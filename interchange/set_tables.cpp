@@ -1,63 +1,56 @@
 #include "interchange/set_tables.h"
 
-#include "layout/change.h"
 #include "layout/db_layout.h"
 
 namespace interchange {
 
-std::string DatabasePath(const std::string& root, const char* path) {
-    return layout::ResolvePath(
-        (root.empty() || root == "." ? std::string(path) : root + "/" + path).c_str());
+namespace {
+
+// The failure of the first table the exchange needs that is not open; none when both are.
+std::string FailureOf(const layout::SetTables& tables) {
+    return tables.IsReadable() ? std::string() : tables.Failure().Describe();
 }
 
-SetTables::~SetTables() {
-    CloseLink();
-    m_english.Close();
-}
+}  // namespace
 
 const char* SetTables::SetName() const {
-    return layout::kTableSets[m_nSet].comboItem;
+    return layout::kTableSets[m_tables->set].comboItem;
 }
 
-bool SetTables::Open(const std::string& root, int set, std::string& error) {
-    m_strRoot = root;
-    m_nSet = set;
-    const layout::TableSpec& english = layout::kTableSets[set].english;
-    const std::string dbf = DatabasePath(root, english.dbf);
-    const std::string dbv = DatabasePath(root, english.dbv);
-    if (!m_english.Open(dbf.c_str(), dbv.c_str(), modeMapRead, modeMapRead)) {
-        error = dbf + " or " + dbv + ": cannot be opened as a table";
-        return false;
-    }
-    m_strFolder = layout::FolderOf(dbf);
-    if (!OpenLink(modeMapRead, error)) {
-        return false;
-    }
-    m_nSavedPosition = m_link.GetCurrentRecord();
-    return true;
+bool SetTables::Open(const layout::Database& database, int set, std::string& error) {
+    m_pDatabase = &database;
+    m_tables = database.OpenSet(set);
+    error = FailureOf(*m_tables);
+    return error.empty();
 }
 
 bool SetTables::OpenForWriting(std::string& error) {
-    CloseLink();
-    return OpenLink(modeMapWrite, error);
-}
-
-bool SetTables::OpenLink(int mode, std::string& error) {
-    const layout::TableSpec& link = layout::kTableSets[m_nSet].link;
-    const std::string dbf = DatabasePath(m_strRoot, link.dbf);
-    const std::string dbv = DatabasePath(m_strRoot, link.dbv);
-    if (!m_link.Open(dbf.c_str(), dbv.c_str(), mode, modeFile)) {
-        error = dbf + " or " + dbv + ": cannot be opened as a table";
+    if (!m_pDatabase->IsWritable()) {
+        error = m_pDatabase->Folder() + ": the database is not open for writing";
         return false;
+    }
+    const int set = m_tables->set;
+    m_tables.reset();
+    m_tables = m_pDatabase->OpenSet(set, layout::Access::write);
+    m_bWritable = true;
+    for (const layout::OpenTable* table :
+         {&m_tables->english, &m_tables->russian, &m_tables->link, &m_tables->mapper}) {
+        if (!table->IsOpen()) {
+            error = table->failure.Describe();
+            return false;
+        }
     }
     return true;
 }
 
-void SetTables::CloseLink() {
-    if (m_link.IsOpen()) {
-        m_link.SetCurrentRecord(m_nSavedPosition);
-        m_link.Close();
+layout::WriteError SetTables::Close() {
+    layout::WriteError error;
+    if (m_tables && m_bWritable) {
+        error = m_pDatabase->CloseSet(*m_tables);
     }
+    m_tables.reset();
+    m_bWritable = false;
+    return error;
 }
 
 }  // namespace interchange

@@ -340,8 +340,8 @@ WriteError Misfit(const std::string& folder, const std::vector<JournalFile>& fil
 
 }  // namespace
 
-std::string WriteError::Describe() const {
-    return file + ": " + (reason.empty() ? std::string(std::strerror(error)) : reason);
+std::string WriteError::Reason() const {
+    return reason.empty() ? std::string(std::strerror(error)) : reason;
 }
 
 std::string JournalPath(const std::string& folder) {

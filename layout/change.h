@@ -62,8 +62,10 @@ struct WriteError {
         error.reason = std::move(reason);
         return error;
     }
+    // "No space left on device", or the reason given.
+    std::string Reason() const;
     // "DB/M_Link_10.dbv: No space left on device".
-    std::string Describe() const;
+    std::string Describe() const { return file + ": " + Reason(); }
 };
 
 // The journal of a database folder ("DB/norvexdb.journal" for "DB"), and the folder that holds

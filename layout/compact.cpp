@@ -171,8 +171,8 @@ struct Replacement {
 std::string EncodeMarker(const std::vector<Replacement>& replacements) {
     std::string text = std::string(kMarkerFirstLine) + '\n';
     for (const Replacement& r : replacements) {
-        text += r.target + '\t' + r.replacement + '\t' + r.backup + '\t' +
-                std::to_string(r.size) + '\n';
+        text += r.target + '\t' + r.replacement + '\t' + r.backup + '\t' + std::to_string(r.size) +
+                '\n';
     }
     char crc[32];
     std::snprintf(crc, sizeof crc, "%s%08x\n", kCrcLead, Crc32(text));
@@ -210,7 +210,8 @@ std::optional<std::vector<Replacement>> DecodeMarker(const std::string& text) {
             columns[3].find_first_not_of("0123456789") != std::string::npos) {
             return std::nullopt;
         }
-        Replacement r{columns[0], columns[1], columns[2], std::strtoull(columns[3].c_str(), nullptr, 10)};
+        Replacement r{columns[0], columns[1], columns[2],
+                      std::strtoull(columns[3].c_str(), nullptr, 10)};
         if (!IsPlainName(r.target) || !IsPlainName(r.replacement) ||
             (!r.backup.empty() && !IsPlainName(r.backup))) {
             return std::nullopt;
@@ -222,8 +223,9 @@ std::optional<std::vector<Replacement>> DecodeMarker(const std::string& text) {
 
 uint64_t SizeOf(const std::string& path) {
     struct stat st {};
-    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) ? static_cast<uint64_t>(st.st_size)
-                                                                   : UINT64_MAX;
+    return ::lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)
+               ? static_cast<uint64_t>(st.st_size)
+               : UINT64_MAX;
 }
 
 // Writes the marker under a temporary name, makes it durable and renames it into place: the
@@ -304,9 +306,8 @@ WriteError Misfit(const std::string& folder, const std::vector<Replacement>& rep
     const std::vector<std::string> linkFiles = LinkFilesIn(folder);
     std::vector<bool> listed(linkFiles.size(), false);
     for (const Replacement& r : replacements) {
-        const auto it = std::find_if(linkFiles.begin(), linkFiles.end(), [&](const auto& path) {
-            return FileName(path) == r.target;
-        });
+        const auto it = std::find_if(linkFiles.begin(), linkFiles.end(),
+                                     [&](const auto& path) { return FileName(path) == r.target; });
         if (it == linkFiles.end() || listed[it - linkFiles.begin()]) {
             return WriteError::Invalid(marker, "names " + r.target +
                                                    ", which is no Link file of the database or "
@@ -318,14 +319,15 @@ WriteError Misfit(const std::string& folder, const std::vector<Replacement>& rep
             return WriteError::Invalid(marker, "names files not named after " + r.target);
         }
         const std::string replacement = Joined(folder, r.replacement);
-        const uint64_t size = Exists(replacement) ? SizeOf(replacement)
-                                                  : SizeOf(Joined(folder, r.target));
+        const uint64_t size =
+            Exists(replacement) ? SizeOf(replacement) : SizeOf(Joined(folder, r.target));
         if (size != r.size) {
             return WriteError::Invalid(
                 Exists(replacement) ? replacement : Joined(folder, r.target),
                 "is not of the " + std::to_string(r.size) +
                     " bytes the compact marker records; the compact that a crash interrupted "
-                    "cannot be finished (remove " + marker + " to keep the old files)");
+                    "cannot be finished (remove " +
+                    marker + " to keep the old files)");
         }
     }
     // A set's table and store are replaced together or not at all.

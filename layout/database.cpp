@@ -97,8 +97,14 @@ void OpenCopied(OpenTable& table, const TableFiles& original, const MemoryCopy& 
     }
 }
 
-// Opens a table for writing in the modes of the layout.
+// Opens a table for writing in the modes of the layout. A missing file is not made (the engine
+// would leave an empty one behind).
 ReadFailure OpenForWriting(CDbfTable& table, const TableFiles& files, const TableSpec& spec) {
+    for (const std::string& path : {files.dbf, files.dbv}) {
+        if (!path.empty() && ::access(path.c_str(), F_OK) != 0) {
+            return {path, errno == ENOENT ? "is missing" : ErrnoText(errno)};
+        }
+    }
     errno = 0;
     if (table.Open(files.dbf.c_str(), files.dbv.empty() ? nullptr : files.dbv.c_str(), spec.mode,
                    spec.textMode)) {
@@ -109,6 +115,11 @@ ReadFailure OpenForWriting(CDbfTable& table, const TableFiles& files, const Tabl
 }
 
 }  // namespace
+
+OpenError Database::LockFailure(int error) const {
+    return {OpenError::Kind::lock, LockFilePath(m_strFolder),
+            "the database's lock cannot be taken: " + ErrnoText(error), error != 0 ? error : EIO};
+}
 
 ReadFailure WriterEndedFailure(const std::string& folder) {
     return {JournalPath(folder),
@@ -129,14 +140,15 @@ std::unique_ptr<Database> Database::Open(const std::string& root, const Database
     const std::string& folder = database->m_strFolder;
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
-        error = {folder, errno == ENOENT
-                             ? "no database folder here (use --db FOLDER for the folder that "
-                               "holds DB/)"
-                             : ErrnoText(errno)};
+        error = {OpenError::Kind::noFolder, folder,
+                 errno == ENOENT ? "no database folder here (use --db FOLDER for the folder that "
+                                   "holds DB/)"
+                                 : ErrnoText(errno),
+                 errno};
         return nullptr;
     }
     if (!S_ISDIR(st.st_mode)) {
-        error = {folder, "is not a folder"};
+        error = {OpenError::Kind::noFolder, folder, "is not a folder", ENOTDIR};
         return nullptr;
     }
     database->m_bRecover = options.recover;
@@ -153,10 +165,10 @@ OpenError Database::TakeWriteLock(const DatabaseOptions& options) {
     errno = 0;
     switch (m_lock.Acquire(m_strFolder, options.holder, options.wait)) {
         case LockFile::Result::held:
-            return {m_strFolder, m_lock.Holder() + " has this database open", true};
+            return {OpenError::Kind::busy, m_strFolder,
+                    m_lock.Holder() + " has this database open"};
         case LockFile::Result::failed:
-            return {LockFilePath(m_strFolder),
-                    "the database's lock cannot be taken: " + ErrnoText(errno)};
+            return LockFailure(errno);
         case LockFile::Result::acquired:
             break;
     }
@@ -171,7 +183,7 @@ OpenError Database::TakeWriteLock(const DatabaseOptions& options) {
 OpenError Database::PutRight(const DatabaseOptions& options) {
     errno = 0;
     if (!m_lock.OpenForReading(m_strFolder)) {
-        return {LockFilePath(m_strFolder), ErrnoText(errno)};
+        return LockFailure(errno);
     }
     const InterruptedWork work = FindInterruptedWork();
     if (!work) {
@@ -189,13 +201,15 @@ OpenError Database::PutRight(const DatabaseOptions& options) {
                            std::chrono::milliseconds(0))) {
         case LockFile::Result::held:
             return {};
-        case LockFile::Result::failed:
-            return {LockFilePath(m_strFolder),
-                    std::string(work.change ? "a change" : "a compact") +
-                        " that a crash interrupted waits to be put right, and the database's "
-                        "lock cannot be taken to do it: " +
-                        ErrnoText(errno) +
-                        " (open the database in the editor, or run a writing command)"};
+        case LockFile::Result::failed: {
+            OpenError error = LockFailure(errno);
+            error.reason = std::string(work.change ? "a change" : "a compact") +
+                           " that a crash interrupted waits to be put right, and the database's "
+                           "lock cannot be taken to do it: " +
+                           ErrnoText(error.error) +
+                           " (open the database in the editor, or run a writing command)";
+            return error;
+        }
         case LockFile::Result::acquired:
             break;
     }
@@ -210,13 +224,15 @@ OpenError Database::Recover(LockFile& writer) {
     writer.BeginChange();
     bool finished = false;
     if (const WriteError error = FinishInterruptedCompact(m_strFolder, finished)) {
-        return {error.file, ErrnoText(error.error) +
-                                " (a compact that a crash interrupted cannot be finished)"};
+        return {OpenError::Kind::compactPending, error.file,
+                error.Reason() + " (a compact that a crash interrupted cannot be finished)",
+                error.error};
     }
     bool undone = false;
     if (const WriteError error = RollBackInterruptedChange(m_strFolder, undone)) {
-        return {error.file,
-                ErrnoText(error.error) + " (a change that a crash interrupted cannot be undone)"};
+        return {OpenError::Kind::changePending, error.file,
+                error.Reason() + " (a change that a crash interrupted cannot be undone)",
+                error.error};
     }
     writer.EndChange();
     return {};
@@ -324,8 +340,7 @@ WriteError Database::CloseSet(SetTables& tables) const {
     if (link.IsOpen()) {
         link.SetCurrentRecord(tables.savedPosition);
     }
-    const WriteError error = WriteHeaders(
-        {&tables.russian.table, &link, &tables.mapper.table});
+    const WriteError error = WriteHeaders({&tables.russian.table, &link, &tables.mapper.table});
     for (OpenTable* table : {&tables.english, &tables.russian, &tables.link, &tables.mapper}) {
         table->table.Close();
     }

@@ -53,12 +53,23 @@ struct DatabaseOptions {
     bool recover = true;
 };
 
-// Why a database cannot be opened: the file (or folder) and a reason for a person.
+// Why a database cannot be opened: what went wrong, the file (or folder), the system's error
+// where there was one, and a reason for a person (in English, for the command line; the
+// editor says it in its own words from the rest).
 struct OpenError {
+    enum class Kind {
+        none,
+        noFolder,        // root holds no folder DB/
+        busy,            // another program has the database open for writing (reason: who)
+        lock,            // the lock file cannot be made or locked
+        compactPending,  // a compact that a crash interrupted cannot be finished
+        changePending,   // a change that a crash interrupted cannot be undone
+    };
+    Kind kind = Kind::none;
     std::string file;
     std::string reason;
-    bool busy = false;  // another program has the database open for writing
-    explicit operator bool() const { return !file.empty(); }
+    int error = 0;  // errno, when a system call failed
+    explicit operator bool() const { return kind != Kind::none; }
     std::string Describe() const { return file + ": " + reason; }
 };
 
@@ -91,9 +102,7 @@ struct SetTables {
     // Whether the English and Link tables, which every reader needs, are open.
     bool IsReadable() const { return english.IsOpen() && link.IsOpen(); }
     // The first of those two that is not open.
-    const ReadFailure& Failure() const {
-        return english.IsOpen() ? link.failure : english.failure;
-    }
+    const ReadFailure& Failure() const { return english.IsOpen() ? link.failure : english.failure; }
 };
 
 // What a read says when the writer ended in the middle of a change while a set was read.
@@ -150,6 +159,7 @@ public:
 private:
     Database(std::string root, Access access);
     OpenError TakeWriteLock(const DatabaseOptions& options);
+    OpenError LockFailure(int error) const;
     OpenError PutRight(const DatabaseOptions& options);
     OpenError Recover(LockFile& writer);
     void OpenTables(SetTables& tables, Access access) const;

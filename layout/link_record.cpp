@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "layout/db_layout.h"
+#include "layout/store_view.h"
 
 namespace layout {
 
@@ -19,6 +20,10 @@ std::string ReadStoredText(CDbfTable* table, uint32_t record, const char* field)
     const uint32_t offset = ReadFieldUInt32(table, record, field);
     if (offset == 0) {
         return {};
+    }
+    if (table->GetTextData() != nullptr) {
+        // A Link store mapped by a reader: the same blocks, read in place.
+        return std::string(StoreView(*table).FileText(offset));
     }
     uint32_t length = 0;
     const std::unique_ptr<char[]> text = table->ReadText(offset, length);

@@ -17,9 +17,10 @@ uint32_t ReadUInt32(const CDbfTable* table, const uint8_t* record, const char* f
 // The same for record number n, which becomes the table's current record; 0 when the record
 // does not exist.
 uint32_t ReadFieldUInt32(CDbfTable* table, uint32_t record, const char* field);
-// The text that an offset field of a record names in a text store read through the file
-// (the Link store); empty for offset 0, a refused offset or an unreadable block. Fetches the
-// record, which becomes the table's current record.
+// The text that an offset field of a record names in the Link store, read through the file as
+// the editor reads it (or in place, by the same rule, from a store a reader mapped); empty for
+// offset 0, a refused offset or an unreadable block. Fetches the record, which becomes the
+// table's current record.
 std::string ReadStoredText(CDbfTable* table, uint32_t record, const char* field);
 // The text that an offset field of a record names in a mapped text store (English store,
 // dictionary), read in place through the bounded accessor; empty when it lies outside.

@@ -73,10 +73,10 @@ public:
     void BeginChange();
     void EndChange();
 
-    // The readers' side, which several threads may use at once. A moment at which no change is under way: the counter when it is
-    // even, or the odd counter of a writer that ended in the middle of a change (interrupted
-    // then tells so, and the files hold what the crash left). Waits while a live writer is in
-    // the middle of a change.
+    // The readers' side, which several threads may use at once. A moment at which no change is
+    // under way: the counter when it is even, or the odd counter of a writer that ended in the
+    // middle of a change (interrupted then tells so, and the files hold what the crash left). Waits
+    // while a live writer is in the middle of a change.
     struct Moment {
         uint64_t count = 0;
         bool interrupted = false;

@@ -5,23 +5,6 @@
 namespace qa {
 namespace {
 
-std::string PathIn(const std::string& folder, const char* relative) {
-    return layout::ResolvePath((folder + "/" + relative).c_str());
-}
-
-// Opens a table and its text store, both mapped read-only.
-bool OpenReadOnly(CDbfTable& table, const std::string& folder, const layout::TableSpec& spec,
-                  std::string& error) {
-    const std::string dbf = PathIn(folder, spec.dbf);
-    const std::string dbv = PathIn(folder, spec.dbv);
-    table.SetName(spec.name);
-    if (!table.Open(dbf.c_str(), dbv.c_str(), modeMapRead, modeMapRead)) {
-        error = "cannot open " + dbf + " with " + dbv;
-        return false;
-    }
-    return true;
-}
-
 std::string_view InPlace(const CDbfTable& table, uint32_t offset) {
     const char* text = table.GetMappedText(offset);
     return text != nullptr ? std::string_view(text) : std::string_view();
@@ -29,16 +12,18 @@ std::string_view InPlace(const CDbfTable& table, uint32_t offset) {
 
 }  // namespace
 
-bool SetReader::Open(const std::string& folder, int set, std::string& error) {
+bool SetReader::Open(const layout::Database& database, int set, std::string& error) {
     const layout::TableSet& tables = layout::kTableSets[set];
-    if (!OpenReadOnly(m_english, folder, tables.english, error) ||
-        !OpenReadOnly(m_link, folder, tables.link, error)) {
+    m_tables = database.OpenSet(set);
+    if (!m_tables->IsReadable()) {
+        error = m_tables->Failure().Describe();
         return false;
     }
-    m_reader.emplace(&m_english, m_link);
+    const CDbfTable& english = m_tables->english.table;
+    m_reader.emplace(&english, m_tables->link.table);
     const layout::LinkFields& fields = m_reader->Fields();
-    if (m_english.FindField(layout::kEnglishText) == nullptr || !fields.recordNum ||
-        !fields.linkTo || !fields.text || !fields.flags) {
+    if (english.FindField(layout::kEnglishText) == nullptr || !fields.recordNum || !fields.linkTo ||
+        !fields.text || !fields.flags) {
         error =
             std::string("the tables of set ") + tables.comboItem + " lack a field the editor reads";
         return false;
@@ -61,12 +46,14 @@ bool SetReader::Read(uint32_t n, LinkTexts& texts) const {
     return true;
 }
 
-bool ReadDictionary(const std::string& folder, std::vector<DictionaryEntry>& entries,
+bool ReadDictionary(const layout::Database& database, std::vector<DictionaryEntry>& entries,
                     std::string& error) {
-    CDbfTable table;
-    if (!OpenReadOnly(table, folder, layout::kDictionary, error)) {
+    const std::unique_ptr<layout::OpenTable> dictionary = database.OpenDictionary();
+    if (!dictionary->IsOpen()) {
+        error = dictionary->failure.Describe();
         return false;
     }
+    CDbfTable& table = dictionary->table;
     CDbfField* english = table.FindField(layout::kDictEnglish);
     CDbfField* russian = table.FindField(layout::kDictRussian);
     if (english == nullptr || russian == nullptr) {

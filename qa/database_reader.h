@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dbf/dbf_table.h"
+#include "layout/database.h"
 #include "layout/set_reader.h"
 #include "qa/term_index.h"
 
@@ -34,12 +35,12 @@ struct LinkTexts {
 
 class SetReader {
 public:
-    // Opens the English and Link tables of set (0 M, 1 U, 2 V) in folder/DB. False, with a
+    // Opens the English and Link tables of set (0 M, 1 U, 2 V) of the database. False, with a
     // message for a person (UTF-8) in error, when a file is missing or is not a table with
     // its text store.
-    bool Open(const std::string& folder, int set, std::string& error);
+    bool Open(const layout::Database& database, int set, std::string& error);
 
-    uint32_t RecordCount() const { return m_link.GetRecordCount(); }
+    uint32_t RecordCount() const { return m_reader ? m_reader->RecordCount() : 0; }
     // Whether the Link table has "INDEX FROM", which the twins check needs.
     bool HasIndexFrom() const { return m_reader && m_reader->Fields().indexFrom; }
 
@@ -47,14 +48,13 @@ public:
     bool Read(uint32_t n, LinkTexts& texts) const;
 
 private:
-    CDbfTable m_english;
-    CDbfTable m_link;
+    std::unique_ptr<layout::SetTables> m_tables;
     std::optional<layout::SetReader> m_reader;  // over the two tables, once they are open
 };
 
-// The dictionary of folder/DB: every record's headword and article, in record order. False,
-// with a message in error, when it cannot be opened.
-bool ReadDictionary(const std::string& folder, std::vector<DictionaryEntry>& entries,
+// The dictionary of the database: every record's headword and article, in record order.
+// False, with a message in error, when it cannot be opened.
+bool ReadDictionary(const layout::Database& database, std::vector<DictionaryEntry>& entries,
                     std::string& error);
 
 }  // namespace qa

@@ -26,9 +26,9 @@ struct Terminology {
     std::optional<TerminologyCheck> check;
 };
 
-std::unique_ptr<Terminology> LoadTerminology(const std::string& folder, std::string& error) {
+std::unique_ptr<Terminology> LoadTerminology(const layout::Database& database, std::string& error) {
     std::vector<DictionaryEntry> entries;
-    if (!ReadDictionary(folder, entries, error)) {
+    if (!ReadDictionary(database, entries, error)) {
         return nullptr;
     }
     auto terminology = std::make_unique<Terminology>();
@@ -63,7 +63,8 @@ std::unique_ptr<ReportWriter> MakeWriter(const QaOptions& options, std::ostream&
 
 }  // namespace
 
-int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
+int RunQa(const layout::Database& database, const QaOptions& options, std::ostream& out,
+          std::ostream& err) {
     for (const int set : options.sets) {
         if (set < 0 || set >= layout::kTableSetCount) {
             err << "qa: no table set " << set << '\n';
@@ -76,7 +77,7 @@ int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
     std::string error;
     for (const int set : SetsToCheck(options)) {
         auto reader = std::make_unique<SetReader>();
-        if (reader->Open(options.folder, set, error)) {
+        if (reader->Open(database, set, error)) {
             readers.emplace_back(set, std::move(reader));
         } else if (!options.sets.empty()) {
             err << "qa: " << error << '\n';
@@ -92,7 +93,7 @@ int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err) {
     }
     std::unique_ptr<Terminology> terminology;
     if (options.checks.Has(Check::terminology)) {
-        terminology = LoadTerminology(options.folder, error);
+        terminology = LoadTerminology(database, error);
         if (!terminology) {
             err << "qa: the terminology check needs the dictionary: " << error << '\n';
             return kExitFailure;

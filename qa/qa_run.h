@@ -1,6 +1,6 @@
 // The quality checks as one run over a database: the entry point of `norvexdb qa`.
 //
-// A run opens the database read-only, builds the dictionary's term index once when the
+// A run reads a database opened for reading, builds the dictionary's term index once when the
 // terminology check is selected, checks the chosen table sets one after another and writes one
 // report. Exit status: 0 when nothing was found, 1 when there are findings, 2 when the run
 // could not be made (a set or the dictionary that cannot be read, a report that cannot be
@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "layout/database.h"
 #include "qa/finding.h"
 
 namespace qa {
@@ -18,7 +19,6 @@ namespace qa {
 enum class ReportFormat { text, json, html };
 
 struct QaOptions {
-    std::string folder = ".";  // the folder that holds DB/
     // Table sets by number (0 M, 1 U, 2 V). Empty: every set; a set that cannot be opened is
     // then skipped with a note, and the run fails only when none can be.
     std::vector<int> sets;
@@ -31,6 +31,7 @@ struct QaOptions {
 
 // Runs the checks; the text and JSON reports go to out, the HTML report to its file (and, with
 // summary, the text summary to out).
-int RunQa(const QaOptions& options, std::ostream& out, std::ostream& err);
+int RunQa(const layout::Database& database, const QaOptions& options, std::ostream& out,
+          std::ostream& err);
 
 }  // namespace qa

@@ -3,17 +3,15 @@
 // norvexdb-<uid> of mode 0700 in the temporary folder ($TMPDIR or the system's). The system
 // releases a lock when the process that holds it ends, however it ends.
 //
-// The windowing layer's named mutex takes these locks for the editor, and the command-line tool
-// takes the editor's, so that neither writes the database while the other has it open.
+// The windowing layer's named mutex takes these locks for the editor's single instance. They
+// are the user's session's; the database has a lock of its own, in its folder
+// (layout/lock_file.h), that keeps every other writer out.
 #pragma once
 
 #include <string>
 #include <string_view>
 
 namespace session {
-
-// The name under which the editor holds its single instance.
-inline constexpr const char* kEditorInstance = "RovuruMutext";
 
 // Whether name can name a lock: a plain file name (not empty, ".", ".." or with a '/').
 bool IsInstanceName(std::string_view name);

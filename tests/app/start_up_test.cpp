@@ -10,6 +10,7 @@
 #include "codepage/cp1251.h"
 #include "layout/change.h"
 #include "layout/link_writes.h"
+#include "layout/lock_file.h"
 #include "platform/test_seams.h"
 #include "tests/layout/opened_set.h"
 #include "tests/support/recording_file_system.h"
@@ -86,14 +87,25 @@ TEST_F(StartUp, AnInterruptedChangeIsUndoneAndTold) {
         }
     }
     ASSERT_NE(db.ReadLinkStore(0), store);
-    EXPECT_TRUE(m_app.RollBackInterruptedChange());
+    EXPECT_TRUE(m_app.OpenDatabase());
     EXPECT_EQ(db.ReadLinkStore(0), store);
     EXPECT_FALSE(layout::HasInterruptedChange(layout::kDbFolder));
     EXPECT_NE(LastBox().find("отменено"), std::string::npos) << LastBox();
 
+    m_app.m_pDatabase.reset();
     const size_t boxes = m_boxes.Shown().size();
-    EXPECT_TRUE(m_app.RollBackInterruptedChange());  // nothing more to undo, nothing told
+    EXPECT_TRUE(m_app.OpenDatabase());  // nothing more to undo, nothing told
     EXPECT_EQ(m_boxes.Shown().size(), boxes);
+}
+
+TEST_F(StartUp, ADatabaseAnotherProgramWritesIsNotOpenedAndTheWriterNamed) {
+    TestDatabase db;
+    db.WriteTableSet(0, NumberedTableSet(2));
+    layout::LockFile import;
+    ASSERT_EQ(import.Acquire(layout::kDbFolder, "norvexdb import", std::chrono::milliseconds(0)),
+              layout::LockFile::Result::acquired);
+    EXPECT_FALSE(m_app.OpenDatabase());
+    EXPECT_NE(LastBox().find("norvexdb import (process "), std::string::npos) << LastBox();
 }
 
 }  // namespace

@@ -19,11 +19,14 @@ std::string MakeFile(const TempDir& dir, const std::string& name, const std::str
 }
 
 // Whether another process can map the file read-only right now.
-bool OtherProcessCanMapReadOnly(const std::string& path) {
+// Whether another process can map the file read-only, or for writing.
+bool OtherProcessCanMap(const std::string& path, bool writable) {
     const pid_t child = ::fork();
     if (child == 0) {
         CMappedFile other;
-        ::_exit(other.OpenReadOnly(path.c_str()) ? 0 : 1);
+        ::_exit((writable ? other.OpenReadWrite(path.c_str()) : other.OpenReadOnly(path.c_str()))
+                    ? 0
+                    : 1);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -68,16 +71,18 @@ TEST(MappedFile, ReadWriteViewChangesTheFileInPlace) {
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "jello");
 }
 
-TEST(MappedFile, ReadersShareAndAWriterExcludesThem) {
+TEST(MappedFile, ReadersMapBesideAWriterAndOnlyOneWriterMaps) {
     TempDir dir;
     const std::string path = MakeFile(dir, "table", "contents");
     CMappedFile file;
     ASSERT_TRUE(file.OpenReadOnly(path.c_str()));
-    EXPECT_TRUE(OtherProcessCanMapReadOnly(path));
+    EXPECT_TRUE(OtherProcessCanMap(path, false));
+    EXPECT_TRUE(OtherProcessCanMap(path, true));
     ASSERT_TRUE(file.OpenReadWrite(path.c_str()));  // closes the read-only mapping first
-    EXPECT_FALSE(OtherProcessCanMapReadOnly(path));
+    EXPECT_TRUE(OtherProcessCanMap(path, false));
+    EXPECT_FALSE(OtherProcessCanMap(path, true));
     file.Close();
-    EXPECT_TRUE(OtherProcessCanMapReadOnly(path));
+    EXPECT_TRUE(OtherProcessCanMap(path, true));
 }
 
 TEST(RawFile, ReadsAndWritesExactCounts) {

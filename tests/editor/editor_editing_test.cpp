@@ -193,6 +193,30 @@ TEST_F(Editing, ATranslationWithOtherLineEndsCountsAsUnchanged) {
     EXPECT_EQ(m_db.ReadLinkStore(kSetM), store);
 }
 
+// What a damaged record shows is no edit: a "LINK TO" that names no record shows no texts, and
+// moving on neither asks "Last chance!" nor writes the empty texts over the record's own; a
+// text with a control character comes back from its control as the file holds it or not, and
+// either way was not edited.
+TEST_F(Editing, WhatADamagedRecordShowsIsNoEdit) {
+    TestTableSet contents = NumberedTableSet(3);
+    contents.records[0].linkTo = 99;
+    contents.records[1].translation = "Перевод \x01 с управляющим знаком";
+    contents.savedPosition = 1;
+    m_db.WriteTableSet(kSetM, contents);
+    const std::vector<uint8_t> body = m_db.ReadLinkTableBody(kSetM);
+    const std::vector<uint8_t> store = m_db.ReadLinkStore(kSetM);
+    ASSERT_TRUE(Open());
+    ASSERT_EQ(Text(res::IDC_RUSSIAN), "");
+
+    Click(res::IDC_FORWARD);
+    Click(res::IDC_FORWARD);
+
+    EXPECT_TRUE(Questions().empty());
+    Close();
+    EXPECT_EQ(m_db.ReadLinkTableBody(kSetM), body);
+    EXPECT_EQ(m_db.ReadLinkStore(kSetM), store);
+}
+
 // Edited, a translation is stored with the "\r\n" line ends the control gives back, whatever
 // line ends it was stored with.
 TEST_F(Editing, AnEditedMultiLineTranslationIsStoredWithCarriageReturnLineFeeds) {

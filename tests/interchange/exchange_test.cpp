@@ -7,7 +7,9 @@
 #include <map>
 #include <sstream>
 
+#include "dbf/file_system.h"
 #include "interchange/exchange.h"
+#include "tests/support/open_database.h"
 #include "tests/support/test_database.h"
 
 namespace {
@@ -20,7 +22,10 @@ constexpr Format kFormats[] = {Format::Tmx, Format::Xliff12, Format::Xliff2,
 std::map<std::string, std::vector<uint8_t>> DatabaseFiles() {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : std::filesystem::directory_iterator(layout::kDbFolder)) {
-        files[entry.path().string()] = ReadWholeFile(entry.path().string());
+        // The lock file a writer makes is no part of the data.
+        if (entry.path() != layout::LockFilePath(layout::kDbFolder)) {
+            files[entry.path().string()] = ReadWholeFile(entry.path().string());
+        }
     }
     return files;
 }
@@ -34,7 +39,7 @@ std::string Export(Format format, RecordFilter filter = RecordFilter::All) {
     options.format = format;
     options.filter = filter;
     std::ostringstream out;
-    const ExportResult result = RunExport(options, out);
+    const ExportResult result = RunExport(*OpenDatabase("."), options, out);
     EXPECT_EQ(result.error, "");
     return out.str();
 }
@@ -61,7 +66,9 @@ Imported Import(Format format, const std::string& file, ImportOptions options = 
     ImportEvents events;
     events.onChange = [&](const RecordChange& change) { imported.changes.push_back(change); };
     events.onRefusal = [&](const UnitRefusal& refusal) { imported.refusals.push_back(refusal); };
-    imported.result = RunImport(options, events);
+    imported.result =
+        RunImport(*OpenDatabase(".", options.dryRun ? layout::Access::read : layout::Access::write),
+                  options, events);
     std::filesystem::remove(options.path);
     return imported;
 }
@@ -225,6 +232,40 @@ TEST_F(ExchangeTest, MarkTranslatedTicksTheRecord) {
               layout::kFlagHasTranslation | layout::kFlagTranslated);
 }
 
+// A file system on which writing the Link table's header fails, as a disk that fails when the
+// set's headers go back at the end of an import.
+class HeaderWriteFails : public FileSystem {
+public:
+    HeaderWriteFails() : m_pPrevious(FileSystem::Replace(this)) {}
+    ~HeaderWriteFails() override { FileSystem::Replace(m_pPrevious); }
+
+    ssize_t WriteAt(int fd, const void* data, size_t count, uint64_t position) override {
+        std::error_code error;
+        if (position == 0 && count == 32 &&
+            std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error)
+                    .filename() == "M_Link_10.dbf") {
+            errno = EIO;
+            return -1;
+        }
+        return FileSystem::WriteAt(fd, data, count, position);
+    }
+
+private:
+    FileSystem* m_pPrevious;
+};
+
+TEST_F(ExchangeTest, AFailureAfterTheTranslationsStoodIsAFailureOfTheImport) {
+    Imported imported;
+    {
+        const HeaderWriteFails failing;
+        imported = Import(Format::Csv, "id,source,target\n4,Close,Закрыть\n");
+    }
+    EXPECT_NE(imported.result.error.find("M_Link_10.dbf: Input/output error"), std::string::npos)
+        << imported.result.error;
+    EXPECT_TRUE(imported.result.partlyWritten);
+    EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
+}
+
 // Without an id (or with one that names another source) a unit goes to every record of its
 // source; twins are judged on what they showed before the unit, and records that share one
 // translation through "LINK TO" get it by one write to the record that holds it.
@@ -318,7 +359,8 @@ TEST_F(ExchangeTest, AMissingSetIsAnError) {
     ExportOptions options;
     options.set = 1;
     std::ostringstream out;
-    EXPECT_NE(RunExport(options, out).error.find("U_English_10"), std::string::npos);
+    EXPECT_NE(RunExport(*OpenDatabase("."), options, out).error.find("U_English_10"),
+              std::string::npos);
 }
 
 TEST(DictionaryExport, TbxAndTables) {
@@ -339,7 +381,7 @@ TEST(DictionaryExport, TbxAndTables) {
         DictionaryExportOptions options;
         options.format = c.format;
         std::ostringstream out;
-        const ExportResult result = RunDictionaryExport(options, out);
+        const ExportResult result = RunDictionaryExport(*OpenDatabase("."), options, out);
         EXPECT_EQ(result.error, "");
         EXPECT_EQ(result.units, 2u);
         EXPECT_NE(out.str().find(c.expected), std::string::npos) << out.str();

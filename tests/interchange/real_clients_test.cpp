@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "interchange/exchange.h"
+#include "tests/support/open_database.h"
 #include "tests/support/test_database.h"
 
 namespace {
@@ -76,7 +77,7 @@ std::string ExportTo(Format format, const std::string& path) {
     ExportOptions options;
     options.format = format;
     std::ofstream out(path, std::ios::binary);
-    const ExportResult result = RunExport(options, out);
+    const ExportResult result = RunExport(*OpenDatabase("."), options, out);
     EXPECT_EQ(result.error, "");
     return path;
 }
@@ -151,7 +152,7 @@ TEST_F(RealClients, XmllintFindsTheXmlWellFormed) {
     std::ofstream(std::string("terms.tbx"), std::ios::binary) << [] {
         std::ostringstream out;
         DictionaryExportOptions options;
-        RunDictionaryExport(options, out);
+        RunDictionaryExport(*OpenDatabase("."), options, out);
         return out.str();
     }();
     for (const std::string& path :
@@ -182,7 +183,7 @@ TEST(RealClientsDictionary, TranslateToolkitReadsOurTbx) {
     database.WriteDictionary({{"adapter", "адаптер; переходник"}, {"a & b", "<тег>"}});
     std::ofstream(std::string("terms.tbx"), std::ios::binary) << [] {
         std::ostringstream out;
-        RunDictionaryExport({}, out);
+        RunDictionaryExport(*OpenDatabase("."), {}, out);
         return out.str();
     }();
     int status = 0;
@@ -211,7 +212,7 @@ TEST(TranslateToolkitFiles, ImportIntoOurDatabase) {
         ImportOptions options;
         options.format = c.format;
         options.path = std::string(NORVEX_INTERCHANGE_DATA) + "/" + c.file;
-        const ImportResult result = RunImport(options);
+        const ImportResult result = RunImport(*OpenDatabase(".", layout::Access::write), options);
         ASSERT_EQ(result.error, "");
         EXPECT_EQ(result.counts.filled, 2u);
         EXPECT_EQ(database.ReadLinkText(0, database.ReadLinkRecord(0, 1).text), "Закрыть");

@@ -296,6 +296,110 @@ TEST_F(Journal, AJournalThatHoldsNoWholeChangeIsRemovedWithoutTouchingAFile) {
     }
 }
 
+// A file system on which the commit's last step fails (the flush of the journal's zeroed
+// magic) and then every write to a table or store, so that the change cannot be put back at
+// once either; whether the journal may be written again is the test's choice.
+class CommitAndUndoFail : public FileSystem {
+public:
+    explicit CommitAndUndoFail(bool journalWritable) : m_bJournalWritable(journalWritable) {
+        m_pPrevious = FileSystem::Replace(this);
+    }
+    ~CommitAndUndoFail() override { FileSystem::Replace(m_pPrevious); }
+
+    ssize_t WriteAt(int fd, const void* data, size_t count, uint64_t position) override {
+        return Refuses(fd) ? Fail() : FileSystem::WriteAt(fd, data, count, position);
+    }
+    ssize_t Write(int fd, const void* data, size_t count) override {
+        return Refuses(fd) ? Fail() : FileSystem::Write(fd, data, count);
+    }
+    int Truncate(int fd, uint64_t size) override {
+        return Refuses(fd) ? Fail() : FileSystem::Truncate(fd, size);
+    }
+    int Flush(int fd) override {
+        // The journal is flushed when written and when emptied: the second one fails.
+        if (IsJournal(fd) && ++m_nJournalFlushes == 2) {
+            m_bFailing = true;
+            return Fail();
+        }
+        return Refuses(fd) ? Fail() : FileSystem::Flush(fd);
+    }
+
+private:
+    static bool IsJournal(int fd) {
+        std::error_code error;
+        return std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), error) ==
+               std::filesystem::absolute(kJournal);
+    }
+    bool Refuses(int fd) const { return m_bFailing && (!IsJournal(fd) || !m_bJournalWritable); }
+    static int Fail() {
+        errno = EIO;
+        return -1;
+    }
+
+    FileSystem* m_pPrevious;
+    bool m_bJournalWritable;
+    bool m_bFailing = false;
+    int m_nJournalFlushes = 0;
+};
+
+TEST_F(Journal, ACommitWhoseUndoFailsTooLeavesTheChangeToTheJournalAndSaysSo) {
+    const FolderImage before = ReadFolder(kFolder);
+    {
+        OpenedSet set;
+        CommitAndUndoFail failing(true);
+        const layout::WriteError error = layout::SetFlagBits(*set.link, 2, 1, true);
+        EXPECT_EQ(error.error, EIO);
+        EXPECT_TRUE(error.undoPending);
+        EXPECT_FALSE(error.undoLost);
+        EXPECT_TRUE(layout::HasInterruptedChange(kFolder)) << "the journal must still undo it";
+    }
+    bool undone = false;
+    EXPECT_FALSE(layout::RollBackInterruptedChange(kFolder, undone));
+    EXPECT_TRUE(undone);
+    FolderImage after = ReadFolder(kFolder);
+    for (const char* name : {"M_Link_10.dbf", "M_Russian_10.dbf", "M_Mapper_10.dbf"}) {
+        std::copy_n(before.at(name).begin(), 32, after.at(name).begin());
+    }
+    EXPECT_EQ(after, before);
+}
+
+TEST_F(Journal, ACommitThatCanNeitherBeUndoneNorKeptSaysSo) {
+    OpenedSet set;
+    CommitAndUndoFail failing(false);
+    const layout::WriteError error = layout::SetFlagBits(*set.link, 2, 1, true);
+    EXPECT_EQ(error.error, EIO);
+    EXPECT_FALSE(error.undoPending);
+    EXPECT_TRUE(error.undoLost);
+}
+
+TEST_F(Journal, AJournalNamingFilesNotOfTheDatabaseIsNotCarriedOut) {
+    const std::string journal = HotJournal();
+    const size_t name = journal.find("M_Link_10.dbv");
+    ASSERT_NE(name, std::string::npos);
+    for (const char* foreign : {"M_Link_10.bak", "M_Link_11.dbv"}) {
+        // A plain name of the folder that no change writes, under a CRC that fits it.
+        std::string forged = journal;
+        forged.replace(name, 13, foreign);
+        const auto crc =
+            static_cast<uint32_t>(::crc32(0L, reinterpret_cast<const Bytef*>(forged.data()),
+                                          static_cast<uInt>(forged.size() - 4)));
+        for (size_t i = 0; i < 4; ++i) {
+            forged[forged.size() - 4 + i] = static_cast<char>(crc >> (8 * i));
+        }
+        std::ofstream(std::string(kFolder) + "/" + foreign, std::ios::binary) << "12345678";
+        const FolderImage before = WithoutJournal(ReadFolder(kFolder));
+        WriteJournal(forged);
+        bool undone = true;
+        const layout::WriteError error = layout::RollBackInterruptedChange(kFolder, undone);
+        EXPECT_EQ(error.error, EBADMSG) << foreign;
+        EXPECT_NE(error.Describe().find(foreign), std::string::npos) << error.Describe();
+        EXPECT_FALSE(undone);
+        EXPECT_EQ(WithoutJournal(ReadFolder(kFolder)), before) << foreign;
+        EXPECT_TRUE(std::filesystem::exists(kJournal)) << "kept for a person to look at";
+        std::filesystem::remove(kJournal);
+    }
+}
+
 // A small file system of its own, filled up, as a real disk runs full. Needs the right to
 // mount (root, or a user namespace the machine allows); skipped otherwise.
 class SmallDisk {

@@ -5,11 +5,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <zlib.h>
+
+#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -18,6 +21,7 @@
 #include "layout/db_layout.h"
 #include "layout/integrity.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/open_database.h"
 #include "tests/support/table_file.h"
 #include "tools/dbfwrite/dbf_writer.h"
 
@@ -52,10 +56,14 @@ Shown ShownOf(const DemoFolder& db, int set) {
     return shown;
 }
 
+// The files of the database folder and their bytes; the lock file, which a writer makes and
+// whose counter moves with every change, aside.
 std::map<std::string, std::vector<uint8_t>> FilesOf(const std::string& folder) {
     std::map<std::string, std::vector<uint8_t>> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+        if (entry.path() != LockFilePath(folder)) {
+            files[entry.path().filename().string()] = ReadWholeFile(entry.path().string());
+        }
     }
     return files;
 }
@@ -65,7 +73,7 @@ std::string Describe(const IntegrityReport& report) {
     for (const Problem& p : report.problems) {
         text += p.file + " " + std::to_string(p.record) + " " + p.field + ": " + p.message + "\n";
     }
-    return text + (report.busy ? report.busy.Describe() : "");
+    return text;
 }
 
 // The bytes of the Link table in which two files may differ: the "TEXT" and "COMMENT" fields of
@@ -118,7 +126,7 @@ TEST_P(CompactStores, KeepEveryShownTextAndChangeOnlyTheOffsets) {
     }
     const auto filesBefore = FilesOf(db.Path("DB"));
 
-    const CompactReport report = Compact(db.Root(), c.sets);
+    const CompactReport report = CompactAt(db.Root(), c.sets);
     ASSERT_FALSE(report.error) << report.error.Describe();
     ASSERT_TRUE(report.problems.IsSound()) << Describe(report.problems);
     ASSERT_EQ(report.sets.size(), c.sets.size());
@@ -165,7 +173,7 @@ TEST_P(CompactStores, KeepEveryShownTextAndChangeOnlyTheOffsets) {
     for (const auto& [name, bytes] : filesAfter) {
         EXPECT_TRUE(filesBefore.count(name) || name.ends_with(".bak")) << name << " left behind";
     }
-    const IntegrityReport check = CheckDatabase(db.Root());
+    const IntegrityReport check = CheckDatabaseAt(db.Root());
     EXPECT_TRUE(check.IsSound()) << Describe(check);
 }
 
@@ -175,9 +183,9 @@ INSTANTIATE_TEST_SUITE_P(Stores, CompactStores, testing::ValuesIn(kStoreCases),
 TEST(Compact, ASecondCompactFindsNothingToFree) {
     const DemoFolder db;
     db.EditTexts(0, 2, 3);
-    ASSERT_FALSE(Compact(db.Root(), {0}).error);
+    ASSERT_FALSE(CompactAt(db.Root(), {0}).error);
     const auto files = FilesOf(db.Path("DB"));
-    const CompactReport again = Compact(db.Root(), {0});
+    const CompactReport again = CompactAt(db.Root(), {0});
     ASSERT_EQ(again.sets.size(), 1u);
     EXPECT_FALSE(again.sets[0].rewritten);
     EXPECT_EQ(again.sets[0].bytesBefore, again.sets[0].bytesAfter);
@@ -188,21 +196,21 @@ TEST(Compact, ADryRunMeasuresAndWritesNothing) {
     const DemoFolder db;
     db.EditTexts(1, 2, 2);
     const auto files = FilesOf(db.Path("DB"));
-    const CompactReport report = Compact(db.Root(), {1}, {true, true, {}});
+    const CompactReport report = CompactAt(db.Root(), {1}, {true, true, {}});
     ASSERT_FALSE(report.error);
     ASSERT_EQ(report.sets.size(), 1u);
     EXPECT_FALSE(report.sets[0].rewritten);
     EXPECT_LT(report.sets[0].bytesAfter, report.sets[0].bytesBefore);
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 
-    const CompactReport done = Compact(db.Root(), {1});
+    const CompactReport done = CompactAt(db.Root(), {1});
     EXPECT_EQ(done.sets[0].bytesAfter, report.sets[0].bytesAfter);
 }
 
 TEST(Compact, WithoutBackupTheOldFilesGo) {
     const DemoFolder db;
     db.EditTexts(0, 2, 2);
-    ASSERT_FALSE(Compact(db.Root(), {0}, {false, false, {}}).error);
+    ASSERT_FALSE(CompactAt(db.Root(), {0}, {false, false, {}}).error);
     for (const auto& [name, bytes] : FilesOf(db.Path("DB"))) {
         EXPECT_FALSE(name.ends_with(".bak")) << name;
     }
@@ -214,41 +222,111 @@ TEST(Compact, RefusesADamagedSetAndWritesNothing) {
     db.EditTexts(1, 2, 2);
     table_file::SetFieldUInt(db.Path(LinkDbf(1)), 3, kLinkLinkTo, 0);
     const auto files = FilesOf(db.Path("DB"));
-    const CompactReport report = Compact(db.Root(), AllSets());
+    const CompactReport report = CompactAt(db.Root(), AllSets());
     EXPECT_FALSE(report.problems.IsSound());
     EXPECT_EQ(report.problems.problems.at(0).file, "U_Link_10.dbf");
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }
 
-TEST(Compact, RefusesALinkTableHeldForWriting) {
+TEST(Compact, RefusesWhileAnotherProgramHasTheDatabaseOpenForWriting) {
     const DemoFolder db;
     db.EditTexts(2, 2, 2);
-    const int fd = ::open(db.Path(LinkDbf(2)).c_str(), O_RDONLY);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
     const auto files = FilesOf(db.Path("DB"));
-    const CompactReport report = Compact(db.Root(), AllSets());
-    ::close(fd);
-    EXPECT_EQ(report.problems.busy.file, db.Path(LinkDbf(2)));
+    const std::unique_ptr<Database> editor = OpenDatabase(db.Root(), Access::write);
+    DatabaseOptions options;
+    options.access = Access::write;
+    OpenError error;
+    EXPECT_FALSE(Database::Open(db.Root(), options, error));
+    EXPECT_EQ(error.kind, OpenError::Kind::busy);
+    EXPECT_NE(error.reason.find("a test (process "), std::string::npos) << error.reason;
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }
 
-TEST(Compact, RefusesWhileAnInterruptedChangeOrCompactWaits) {
-    for (const bool journal : {true, false}) {
+TEST(Compact, FirstUndoesAnInterruptedChange) {
+    const DemoFolder db;
+    db.EditTexts(0, 2, 2);
+    db.LeaveInterruptedChange();
+    const std::unique_ptr<Database> database = OpenDatabase(db.Root(), Access::write);
+    EXPECT_TRUE(database->Recovered().change);
+    EXPECT_FALSE(HasInterruptedChange(db.Path("DB")));
+    const CompactReport report = Compact(*database, {0});
+    EXPECT_FALSE(report.error) << report.error.Describe();
+    EXPECT_TRUE(report.sets.at(0).rewritten);
+}
+
+// A marker that reads whole, its CRC fitting, with the replacement lines given.
+void WriteMarker(const std::string& folder, const std::string& lines) {
+    const std::string text = "norvexdb compact 2\n" + lines;
+    char crc[32];
+    std::snprintf(
+        crc, sizeof crc, "crc32 %08lx\n",
+        ::crc32(0L, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size())));
+    const std::string marker = text + crc;
+    ASSERT_TRUE(WriteWholeFile(CompactMarkerPath(folder),
+                               std::vector<uint8_t>(marker.begin(), marker.end())));
+}
+
+TEST(Compact, AMarkerThatDoesNotFitTheFilesIsNotCarriedOut) {
+    const auto line = [](const std::string& target, const std::string& backup, uint64_t size) {
+        return target + "\t" + target + ".new\t" + backup + "\t" + std::to_string(size) + "\n";
+    };
+    const struct {
+        const char* what;
+        std::function<std::string(const DemoFolder&)> lines;  // after the .new files are made
+    } cases[] = {
+        {"a table that is no Link file",
+         [&](const DemoFolder& db) {
+             std::filesystem::copy(db.Path("DB/M_English_10.dbf"),
+                                   db.Path("DB/M_English_10.dbf.new"));
+             return line("M_English_10.dbf", "",
+                         std::filesystem::file_size(db.Path("DB/M_English_10.dbf")));
+         }},
+        {"a new file cut short after the marker stood",
+         [&](const DemoFolder& db) {
+             return line("M_Link_10.dbv", "M_Link_10.dbv.bak",
+                         std::filesystem::file_size(db.Path("DB/M_Link_10.dbv.new")) + 8) +
+                    line("M_Link_10.dbf", "M_Link_10.dbf.bak",
+                         std::filesystem::file_size(db.Path("DB/M_Link_10.dbf.new")));
+         }},
+        {"one of the two files of a set",
+         [&](const DemoFolder& db) {
+             return line("M_Link_10.dbv", "",
+                         std::filesystem::file_size(db.Path("DB/M_Link_10.dbv.new")));
+         }},
+        {"a backup named after another file",
+         [&](const DemoFolder& db) {
+             return line("M_Link_10.dbv", "M_Link_10.dbf",
+                         std::filesystem::file_size(db.Path("DB/M_Link_10.dbv.new"))) +
+                    line("M_Link_10.dbf", "",
+                         std::filesystem::file_size(db.Path("DB/M_Link_10.dbf.new")));
+         }},
+    };
+    for (const auto& c : cases) {
         const DemoFolder db;
-        db.EditTexts(0, 2, 2);
-        const std::string waiting =
-            journal ? JournalPath(db.Path("DB")) : CompactMarkerPath(db.Path("DB"));
-        if (journal) {
-            db.LeaveInterruptedChange();
-        } else {
-            ASSERT_TRUE(WriteWholeFile(waiting, {'x'}));
+        for (const char* file : {"DB/M_Link_10.dbv", "DB/M_Link_10.dbf"}) {
+            std::filesystem::copy(db.Path(file), db.Path(std::string(file) + ".new"));
         }
+        WriteMarker(db.Path("DB"), c.lines(db));
         const auto files = FilesOf(db.Path("DB"));
-        const CompactReport report = Compact(db.Root(), {0});
-        EXPECT_EQ(report.error.file, waiting);
-        EXPECT_EQ(report.error.error, EBUSY);
-        EXPECT_EQ(FilesOf(db.Path("DB")), files);
+        bool finished = true;
+        const WriteError error = FinishInterruptedCompact(db.Path("DB"), finished);
+        EXPECT_EQ(error.error, EBADMSG) << c.what;
+        EXPECT_FALSE(finished) << c.what;
+        EXPECT_EQ(FilesOf(db.Path("DB")), files) << c.what << ": nothing is renamed";
     }
+}
+
+TEST(Compact, AMarkerThatDoesNotReadWholeKeepsTheDatabaseShut) {
+    const DemoFolder db;
+    ASSERT_TRUE(WriteWholeFile(CompactMarkerPath(db.Path("DB")), {'x'}));
+    const auto files = FilesOf(db.Path("DB"));
+    DatabaseOptions options;
+    options.access = Access::write;
+    OpenError error;
+    EXPECT_FALSE(Database::Open(db.Root(), options, error));
+    EXPECT_EQ(error.kind, OpenError::Kind::compactPending);
+    EXPECT_EQ(error.file, CompactMarkerPath(db.Path("DB")));
+    EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }
 
 // A file system that records every call that changes something, and fails or ends the process
@@ -327,8 +405,10 @@ protected:
         }
         const DemoFolder reference;
         CopyInto(reference);
+        // The steps of the compact itself: the database is opened and closed around them.
+        const std::unique_ptr<Database> database = OpenDatabase(reference.Root(), Access::write);
         StepFileSystem recording(0, StepFileSystem::AtStep::fail);
-        ASSERT_FALSE(Compact(reference.Root(), AllSets()).error);
+        ASSERT_FALSE(Compact(*database, AllSets()).error);
         m_calls = recording.Calls();
         m_after = FilesOf(reference.Path("DB"));
     }
@@ -395,8 +475,9 @@ TEST_F(CompactSteps, AFailedStepLeavesTheOldOrTheNewDatabaseWhole) {
         CopyInto(db);
         CompactReport report;
         {
+            const std::unique_ptr<Database> database = OpenDatabase(db.Root(), Access::write);
             StepFileSystem failing(step, StepFileSystem::AtStep::fail);
-            report = Compact(db.Root(), AllSets());
+            report = Compact(*database, AllSets());
         }
         ASSERT_TRUE(report.error) << "step " << step << " (" << m_calls[step - 1] << ") failed "
                                   << "unseen";
@@ -415,8 +496,9 @@ TEST_F(CompactSteps, ACrashAtAnyStepLeavesTheOldOrTheNewDatabaseWhole) {
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
+            const std::unique_ptr<Database> database = OpenDatabase(db.Root(), Access::write);
             StepFileSystem dying(step, StepFileSystem::AtStep::die);
-            ::_exit(Compact(db.Root(), AllSets()).error ? 1 : 0);
+            ::_exit(Compact(*database, AllSets()).error ? 1 : 0);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

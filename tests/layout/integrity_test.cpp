@@ -4,7 +4,6 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "layout/compact.h"
 #include "layout/db_layout.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/open_database.h"
 #include "tests/support/table_file.h"
 #include "tools/dbfwrite/dbf_writer.h"
 
@@ -334,7 +334,7 @@ class DamagedDatabase : public testing::TestWithParam<DamageCase> {};
 TEST_P(DamagedDatabase, IsNamedWithItsFileRecordAndField) {
     const DemoFolder db;
     const Expected expected = GetParam().damage(db);
-    const IntegrityReport report = CheckDatabase(db.Root());
+    const IntegrityReport report = CheckDatabaseAt(db.Root());
     const bool named = std::any_of(report.problems.begin(), report.problems.end(), [&](auto& p) {
         return p.file == expected.file && p.record == expected.record &&
                p.field == expected.field && p.message.find(expected.words) != std::string::npos;
@@ -351,7 +351,7 @@ INSTANTIATE_TEST_SUITE_P(EachKind, DamagedDatabase, testing::ValuesIn(kDamageCas
 TEST(Integrity, TheDemoDatabaseIsSound) {
     for (const uint32_t records : {0u, 3000u}) {
         const DemoFolder db(records);
-        const IntegrityReport report = CheckDatabase(db.Root());
+        const IntegrityReport report = CheckDatabaseAt(db.Root());
         EXPECT_TRUE(report.IsSound()) << records << " records:\n" << Describe(report.problems);
         EXPECT_FALSE(report.journal);
         EXPECT_FALSE(report.interruptedCompact);
@@ -362,7 +362,7 @@ TEST(Integrity, EditsThatReleaseBlocksKeepTheDatabaseSound) {
     const DemoFolder db(3000);
     db.EditTexts(0, 3, 4);
     db.EditTexts(1, 1, 2);
-    const IntegrityReport report = CheckDatabase(db.Root());
+    const IntegrityReport report = CheckDatabaseAt(db.Root());
     EXPECT_TRUE(report.IsSound()) << Describe(report.problems);
 }
 
@@ -372,7 +372,7 @@ TEST(Integrity, ProblemsBeyondTheLimitAreCountedPerFile) {
     for (uint32_t n = 1; n <= count; ++n) {
         SetFieldUInt(db.Path(kLinkDbf), n, kLinkLinkTo, 0);
     }
-    const IntegrityReport report = CheckDatabase(db.Root(), {5, {}});
+    const IntegrityReport report = CheckDatabaseAt(db.Root(), {5, {}});
     EXPECT_EQ(report.problems.size(), 5u) << Describe(report.problems);
     ASSERT_EQ(report.omitted.size(), 1u);
     EXPECT_EQ(report.omitted[0].first, "M_Link_10.dbf");
@@ -382,7 +382,7 @@ TEST(Integrity, ProblemsBeyondTheLimitAreCountedPerFile) {
 TEST(Integrity, ProgressRunsFromNothingToAll) {
     const DemoFolder db(20000);
     std::vector<double> shares;
-    CheckDatabase(db.Root(), {0, [&](double share) { shares.push_back(share); }});
+    CheckDatabaseAt(db.Root(), {0, [&](double share) { shares.push_back(share); }});
     ASSERT_FALSE(shares.empty());
     EXPECT_TRUE(std::is_sorted(shares.begin(), shares.end()));
     EXPECT_GT(shares.back(), 0.9);
@@ -395,22 +395,19 @@ TEST(Integrity, AJournalOrACompactLeftByACrashIsReportedNotUndone) {
     db.LeaveInterruptedChange();
     Save(CompactMarkerPath(folder), {'x'});
 
-    const IntegrityReport report = CheckDatabase(db.Root());
+    const IntegrityReport report = CheckDatabaseAt(db.Root());
     EXPECT_TRUE(report.journal);
     EXPECT_TRUE(report.interruptedCompact);
     EXPECT_TRUE(std::filesystem::exists(JournalPath(folder)));
     EXPECT_TRUE(std::filesystem::exists(CompactMarkerPath(folder)));
 }
 
-TEST(Integrity, ATableHeldForWritingIsBusyNotDamaged) {
+TEST(Integrity, ADatabaseOpenForWritingIsCheckedBesideItsWriter) {
     const DemoFolder db;
-    const int fd = ::open(db.Path(kLinkDbf).c_str(), O_RDONLY);
-    ASSERT_GE(fd, 0);
-    ASSERT_EQ(::flock(fd, LOCK_EX), 0);
-    const IntegrityReport report = CheckDatabase(db.Root());
-    ::close(fd);
-    EXPECT_EQ(report.busy.file, db.Path(kLinkDbf));
-    EXPECT_TRUE(report.problems.empty()) << Describe(report.problems);
+    const std::unique_ptr<Database> editor = OpenDatabase(db.Root(), Access::write);
+    const IntegrityReport report = CheckDatabaseAt(db.Root());
+    EXPECT_TRUE(report.IsSound()) << Describe(report.problems);
+    EXPECT_FALSE(report.journal);
 }
 
 TEST(Integrity, CheckingWritesNothing) {
@@ -422,7 +419,7 @@ TEST(Integrity, CheckingWritesNothing) {
         files.push_back(entry.path());
         before.push_back(Bytes(entry.path()));
     }
-    CheckDatabase(db.Root());
+    CheckDatabaseAt(db.Root());
     for (size_t i = 0; i < files.size(); ++i) {
         EXPECT_EQ(Bytes(files[i]), before[i]) << files[i];
     }

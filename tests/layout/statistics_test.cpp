@@ -10,6 +10,7 @@
 #include "layout/database_files.h"
 #include "layout/db_layout.h"
 #include "tests/support/demo_folder.h"
+#include "tests/support/open_database.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ TEST(Statistics, ReleasedBytesAreWhatCompactFrees) {
     db.EditTexts(0, 5, 3);
     const SetStatistics edited = Count(db, 0);
     EXPECT_GT(edited.releasedBytes, 0u);
-    const CompactReport report = Compact(db.Root(), {0});
+    const CompactReport report = CompactAt(db.Root(), {0});
     ASSERT_FALSE(report.error);
     // Compact frees the released blocks; only the padding after the last block may differ.
     const uint64_t freed = report.sets.at(0).bytesBefore - report.sets.at(0).bytesAfter;

@@ -11,6 +11,7 @@
 #include "qa/qa_run.h"
 #include "qa/set_checker.h"
 #include "tests/qa/cp1251_text.h"
+#include "tests/support/open_database.h"
 #include "tests/support/test_database.h"
 
 namespace {
@@ -72,7 +73,7 @@ qa::SetSummary CheckSetM(const TestTableSet& contents, Collector& sink, const ch
     database.WriteTableSet(0, contents);
     qa::SetReader reader;
     std::string error;
-    EXPECT_TRUE(reader.Open(".", 0, error)) << error;
+    EXPECT_TRUE(reader.Open(*OpenDatabase("."), 0, error)) << error;
     std::string unknown;
     const qa::CheckOptions options{*qa::CheckSelection::Parse(checks, unknown), bookmarks};
     return qa::CheckTableSet(reader, 'M', options, nullptr, sink);
@@ -173,7 +174,7 @@ TEST(SetReader, ReadsDamagedOffsetsAsEmptyTexts) {
     database.WriteTableSet(0, set);
     qa::SetReader reader;
     std::string error;
-    ASSERT_TRUE(reader.Open(".", 0, error)) << error;
+    ASSERT_TRUE(reader.Open(*OpenDatabase("."), 0, error)) << error;
     for (uint32_t n = 1; n <= 3; ++n) {
         qa::LinkTexts texts;
         ASSERT_TRUE(reader.Read(n, texts));
@@ -203,7 +204,7 @@ protected:
     int Run(qa::QaOptions options) {
         m_out.str({});
         m_err.str({});
-        return qa::RunQa(options, m_out, m_err);
+        return qa::RunQa(*OpenDatabase("."), options, m_out, m_err);
     }
 
     TestDatabase m_database;

@@ -19,7 +19,7 @@
 #include "codepage/cp1251.h"
 #include "layout/change.h"
 #include "layout/db_layout.h"
-#include "session/instance_lock.h"
+#include "layout/lock_file.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/table_file.h"
 
@@ -61,13 +61,29 @@ Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& f
             Contents(output.File("err"))};
 }
 
+// The files of a database folder and their bytes, the lock file (whose counter moves with
+// every change a writer makes) aside.
 std::map<std::string, std::string> FilesOf(const std::string& folder) {
     std::map<std::string, std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        files[entry.path().filename().string()] = Contents(entry.path().string());
+        if (entry.path() != layout::LockFilePath(folder)) {
+            files[entry.path().filename().string()] = Contents(entry.path().string());
+        }
     }
     return files;
 }
+
+// The database held open for writing as the editor holds it, for as long as the object lives.
+class RunningEditor {
+public:
+    explicit RunningEditor(const DemoFolder& db) {
+        EXPECT_EQ(m_lock.Acquire(db.Path("DB"), "the editor", std::chrono::milliseconds(0)),
+                  layout::LockFile::Result::acquired);
+    }
+
+private:
+    layout::LockFile m_lock;
+};
 
 std::string Utf8(const std::string& cp1251) {
     return cp1251::ToUtf8(cp1251);
@@ -359,11 +375,11 @@ TEST_F(Norvex, CompactRefusesWhileTheEditorRuns) {
     const DemoFolder db;
     db.EditTexts(0, 2, 2);
     const auto files = FilesOf(db.Path("DB"));
-    session::InstanceLock editor;
-    ASSERT_EQ(editor.Acquire(session::kEditorInstance), session::InstanceLock::State::held);
+    const RunningEditor editor(db);
     const Outcome run = Norvexdb({"compact"}, db.Root());
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("the editor (process "), std::string::npos) << run.err;
+    EXPECT_NE(run.err.find("has this database open"), std::string::npos) << run.err;
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }
 
@@ -440,11 +456,10 @@ TEST_F(Norvex, ImportRefusesWhileTheEditorRunsAndReportsWhatCodePage1251CannotHo
     std::ofstream(db.Path("units.csv")) << "id,source,target\r\n2,x,Перевод 中文\r\n";
     const auto files = FilesOf(db.Path("DB"));
     {
-        session::InstanceLock editor;
-        ASSERT_EQ(editor.Acquire(session::kEditorInstance), session::InstanceLock::State::held);
+        const RunningEditor editor(db);
         const Outcome run = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());
         EXPECT_EQ(run.status, 2);
-        EXPECT_NE(run.err.find("the editor is running"), std::string::npos) << run.err;
+        EXPECT_NE(run.err.find("the editor (process "), std::string::npos) << run.err;
         EXPECT_EQ(Norvexdb({"import", "--set", "M", "--dry-run", "units.csv"}, db.Root()).status, 1)
             << "a dry run only reads";
     }

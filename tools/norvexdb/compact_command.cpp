@@ -3,12 +3,10 @@
 #include <cstring>
 
 #include "layout/compact.h"
-#include "layout/database_files.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
 #include "tools/norvexdb/problems.h"
 #include "tools/norvexdb/set_choice.h"
-#include "tools/norvexdb/writing.h"
 
 namespace {
 
@@ -49,24 +47,12 @@ nlohmann::json CompactionsJson(const layout::CompactReport& report, bool dryRun)
     return {{"dry_run", dryRun}, {"sets", sets}};
 }
 
-int RunCompact(const Program& program, const CompactCommandOptions& options) {
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
-    }
-    WriteAccess access;
-    if (!options.dryRun) {
-        if (const int status = access.Acquire(program.root)) {
-            return status;
-        }
-    }
+int RunCompact(const layout::Database& database, const CompactCommandOptions& options) {
     layout::CompactReport report;
     {
         Progress progress(options.dryRun ? "measuring" : "compacting");
-        report = layout::Compact(program.root, ChosenSets(options.sets),
+        report = layout::Compact(database, ChosenSets(options.sets),
                                  {options.dryRun, !options.noBackup, progress.Callback()});
-    }
-    if (report.problems.busy) {
-        return Fail(report.problems.busy);
     }
     if (!report.problems.IsSound()) {
         if (options.json) {
@@ -79,7 +65,7 @@ int RunCompact(const Program& program, const CompactCommandOptions& options) {
     }
     if (report.error) {
         return Fail(report.error.file,
-                    std::string(std::strerror(report.error.error)) +
+                    report.error.Reason() +
                         (report.error.undoPending
                              ? " (the new files stand; the editor or norvexdb puts them in place "
                                "when it next starts)"
@@ -95,7 +81,7 @@ int RunCompact(const Program& program, const CompactCommandOptions& options) {
 
 }  // namespace
 
-void AddCompactCommand(CLI::App& app, Program& program) {
+Command AddCompactCommand(CLI::App& app) {
     auto options = std::make_shared<CompactCommandOptions>();
     CLI::App* command = app.add_subcommand(
         "compact",
@@ -110,5 +96,6 @@ void AddCompactCommand(CLI::App& app, Program& program) {
                       "Only say how many bytes would be freed; change nothing");
     command->add_flag("--no-backup", options->noBackup, "Do not keep the old files as NAME.bak");
     AddJsonFlag(*command, options->json);
-    command->callback([&program, options] { program.status = RunCompact(program, *options); });
+    return {command, DatabaseUse::write, &options->dryRun,
+            [options](layout::Database* database) { return RunCompact(*database, *options); }};
 }

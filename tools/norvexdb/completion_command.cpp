@@ -95,13 +95,13 @@ std::string CompletionScript(const CLI::App& app) {
 
 }  // namespace
 
-void AddCompletionCommand(CLI::App& app, Program& program) {
+Command AddCompletionCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "completion",
         "Print the bash completion script of norvexdb (source it, or install it as "
         "share/bash-completion/completions/norvexdb).");
-    command->callback([&app, &program] {
-        std::fputs(CompletionScript(app).c_str(), stdout);
-        program.status = 0;
-    });
+    return {command, DatabaseUse::none, nullptr, [&app](layout::Database*) {
+                std::fputs(CompletionScript(app).c_str(), stdout);
+                return 0;
+            }};
 }

@@ -10,7 +10,6 @@
 #include "layout/database_files.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
-#include "tools/norvexdb/writing.h"
 
 namespace {
 
@@ -135,7 +134,9 @@ struct ExportCommandOptions {
     std::string output;
 };
 
-void AddExportCommand(CLI::App& app, Program& program) {
+}  // namespace
+
+Command AddExportCommand(CLI::App& app) {
     auto options = std::make_shared<ExportCommandOptions>();
     interchange::ExportOptions& exchange = options->exchange;
     CLI::App* command = app.add_subcommand(
@@ -156,24 +157,22 @@ void AddExportCommand(CLI::App& app, Program& program) {
         ->transform(CLI::IsMember({"translated", "untranslated", "bookmarked"}, CLI::ignore_case))
         ->type_name("WHICH");
     AddOutputOptions(*command, options->output, exchange.byteOrderMark);
-    command->callback([&program, options] {
-        if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
-            return;
-        }
-        options->exchange.root = program.root;
-        options->exchange.format = *interchange::FormatByName(options->format);
-        for (const auto& [name, filter] : kFilters) {
-            if (options->only == name) {
-                options->exchange.filter = filter;
-            }
-        }
-        Progress progress("exporting");
-        options->exchange.progress = progress.Callback();
-        program.status = WriteExport("export", options->output, "units", [&](std::ostream& out) {
-            return interchange::RunExport(options->exchange, out);
-        });
-    });
+    return {command, DatabaseUse::read, nullptr, [options](layout::Database* database) {
+                options->exchange.format = *interchange::FormatByName(options->format);
+                for (const auto& [name, filter] : kFilters) {
+                    if (options->only == name) {
+                        options->exchange.filter = filter;
+                    }
+                }
+                Progress progress("exporting");
+                options->exchange.progress = progress.Callback();
+                return WriteExport("export", options->output, "units", [&](std::ostream& out) {
+                    return interchange::RunExport(*database, options->exchange, out);
+                });
+            }};
 }
+
+namespace {
 
 struct DictionaryExportCommandOptions {
     interchange::DictionaryExportOptions exchange;
@@ -181,7 +180,9 @@ struct DictionaryExportCommandOptions {
     std::string output;
 };
 
-void AddExportDictionaryCommand(CLI::App& app, Program& program) {
+}  // namespace
+
+Command AddExportDictionaryCommand(CLI::App& app) {
     auto options = std::make_shared<DictionaryExportCommandOptions>();
     interchange::DictionaryExportOptions& exchange = options->exchange;
     CLI::App* command = app.add_subcommand(
@@ -191,18 +192,16 @@ void AddExportDictionaryCommand(CLI::App& app, Program& program) {
         "table, csv or tsv (header row source,target).");
     AddFormatOption(*command, options->format, kTermFormats)->required();
     AddOutputOptions(*command, options->output, exchange.byteOrderMark);
-    command->callback([&program, options] {
-        if ((program.status = RequireDatabaseFolder(program.root)) != kExitOk) {
-            return;
-        }
-        options->exchange.root = program.root;
-        options->exchange.format = *interchange::TermFormatByName(options->format);
-        program.status =
-            WriteExport("export-dictionary", options->output, "terms", [&](std::ostream& out) {
-                return interchange::RunDictionaryExport(options->exchange, out);
-            });
-    });
+    return {command, DatabaseUse::read, nullptr, [options](layout::Database* database) {
+                options->exchange.format = *interchange::TermFormatByName(options->format);
+                return WriteExport(
+                    "export-dictionary", options->output, "terms", [&](std::ostream& out) {
+                        return interchange::RunDictionaryExport(*database, options->exchange, out);
+                    });
+            }};
 }
+
+namespace {
 
 struct ImportCommandOptions {
     interchange::ImportOptions exchange;
@@ -251,23 +250,13 @@ std::optional<interchange::Format> ImportFormat(const ImportCommandOptions& opti
     return interchange::FormatOfPath(options.exchange.path);
 }
 
-int RunImport(const Program& program, ImportCommandOptions& options) {
+int RunImport(const layout::Database& database, ImportCommandOptions& options) {
     interchange::ImportOptions& exchange = options.exchange;
     const std::optional<interchange::Format> format = ImportFormat(options);
     if (!format) {
         return Fail(exchange.path, "the format cannot be told from the name; give --format");
     }
     exchange.format = *format;
-    exchange.root = program.root;
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
-    }
-    WriteAccess access;
-    if (!exchange.dryRun) {
-        if (const int status = access.Acquire(program.root)) {
-            return status;
-        }
-    }
     nlohmann::json changes = nlohmann::json::array();
     nlohmann::json refusals = nlohmann::json::array();
     interchange::ImportEvents events;
@@ -289,7 +278,7 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
                  " refused: " + refusal.reason);
         }
     };
-    const interchange::ImportResult result = interchange::RunImport(exchange, events);
+    const interchange::ImportResult result = interchange::RunImport(database, exchange, events);
     if (!result.error.empty()) {
         return Fail(exchange.path,
                     result.error + (result.partlyWritten
@@ -309,7 +298,9 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
     return result.counts.refused > 0 ? kExitProblems : kExitOk;
 }
 
-void AddImportCommand(CLI::App& app, Program& program) {
+}  // namespace
+
+Command AddImportCommand(CLI::App& app) {
     auto options = std::make_shared<ImportCommandOptions>();
     interchange::ImportOptions& exchange = options->exchange;
     CLI::App* command = app.add_subcommand(
@@ -338,13 +329,6 @@ void AddImportCommand(CLI::App& app, Program& program) {
     command->add_flag("--mark-translated", exchange.markTranslated,
                       "Tick \"translated\" on every record that gets a translation");
     AddJsonFlag(*command, options->json);
-    command->callback([&program, options] { program.status = RunImport(program, *options); });
-}
-
-}  // namespace
-
-void AddExchangeCommands(CLI::App& app, Program& program) {
-    AddExportCommand(app, program);
-    AddExportDictionaryCommand(app, program);
-    AddImportCommand(app, program);
+    return {command, DatabaseUse::write, &exchange.dryRun,
+            [options](layout::Database* database) { return RunImport(*database, *options); }};
 }

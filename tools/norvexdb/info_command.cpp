@@ -107,9 +107,9 @@ private:
         }
         nlohmann::json& json = m_document["sets"][std::string(1, layout::SetLetter(set))];
         const std::unique_ptr<layout::SetTables> tables = m_database.OpenSet(set);
-        json["tables"] = {Describe(tables->english, specs.english),
-                          Describe(tables->russian, specs.russian),
-                          Describe(tables->link, specs.link), Describe(tables->mapper, specs.mapper)};
+        json["tables"] = {
+            Describe(tables->english, specs.english), Describe(tables->russian, specs.russian),
+            Describe(tables->link, specs.link), Describe(tables->mapper, specs.mapper)};
         if (tables->IsReadable()) {
             const layout::SetReader reader(&tables->english.table, tables->link.table,
                                            &m_database.Lock());
@@ -212,8 +212,6 @@ Command AddInfoCommand(CLI::App& app) {
         "table set its saved position and a few Link records as the editor shows them. Exit "
         "status 1 when a table cannot be opened.");
     AddJsonFlag(*command, *json);
-    return {command, DatabaseUse::read,
-            nullptr, [json](layout::Database* database) {
-                return DatabaseInfo(*database, *json).Print();
-            }};
+    return {command, DatabaseUse::read, nullptr,
+            [json](layout::Database* database) { return DatabaseInfo(*database, *json).Print(); }};
 }

@@ -7,6 +7,7 @@
 
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
+#include "tools/norvexdb/output_relay.h"
 
 namespace {
 
@@ -14,9 +15,15 @@ using AddCommand = Command (*)(CLI::App&);
 
 // The commands, in the order the help lists them.
 constexpr AddCommand kCommands[] = {
-    AddInfoCommand,   AddCheckCommand,  AddStatsCommand,
-    AddFindCommand,   AddCompactCommand, AddExportCommand,
-    AddExportDictionaryCommand, AddImportCommand, AddQaCommand,
+    AddInfoCommand,
+    AddCheckCommand,
+    AddStatsCommand,
+    AddFindCommand,
+    AddCompactCommand,
+    AddExportCommand,
+    AddExportDictionaryCommand,
+    AddImportCommand,
+    AddQaCommand,
     AddCompletionCommand,
 };
 
@@ -68,18 +75,18 @@ int Run(const Command& command, const GlobalOptions& global, const WaitOption& w
     NoteRecovery(*database);
     int status = command.run(database.get());
     if (const layout::WriteError closing = database->Close()) {
-        status = Fail(closing.file,
-                      std::string(std::strerror(closing.error)) + " (when closing the database)");
+        status = Fail(closing.file, closing.Reason() + " (when closing the database)");
     }
     return status;
 }
 
 // The command's status, unless its output did not reach standard output.
-int FinishOutput(int status) {
-    std::cout.flush();
+int FinishOutput(int status, OutputRelay& relay) {
     errno = 0;
-    if (std::fflush(stdout) != 0 || std::ferror(stdout) || !std::cout) {
-        return Fail("standard output", errno != 0 ? std::strerror(errno) : "cannot be written");
+    const bool flushed = std::fflush(stdout) == 0 && !std::ferror(stdout) && std::cout;
+    const int error = flushed ? relay.Finish() : errno;
+    if (!flushed || error != 0) {
+        return Fail("standard output", error != 0 ? std::strerror(error) : "cannot be written");
     }
     return status;
 }
@@ -129,8 +136,9 @@ int main(int argc, char** argv) {
         if (!command.subcommand->parsed()) {
             continue;
         }
+        OutputRelay relay;
         try {
-            return FinishOutput(Run(command, global, wait));
+            return FinishOutput(Run(command, global, wait), relay);
         } catch (const std::exception& error) {
             return Fail("norvexdb", error.what());
         }

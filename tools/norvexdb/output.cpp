@@ -30,19 +30,6 @@ void Note(const std::string& note) {
     std::fprintf(stderr, "norvexdb: %s\n", note.c_str());
 }
 
-int RequireDatabaseFolder(const std::string& root) {
-    const std::string folder = layout::DatabaseFolder(root);
-    struct stat st {};
-    if (::stat(folder.c_str(), &st) != 0) {
-        return Fail(folder,
-                    "no database folder here (use --db FOLDER for the folder that holds DB/)");
-    }
-    if (!S_ISDIR(st.st_mode)) {
-        return Fail(folder, "is not a folder");
-    }
-    return kExitOk;
-}
-
 void AddJsonFlag(CLI::App& command, bool& json) {
     command.add_flag("--json", json, "Print one JSON document instead of text");
 }

@@ -28,9 +28,6 @@ int Fail(const layout::ReadFailure& failure);
 // Prints "norvexdb: NOTE" on standard error.
 void Note(const std::string& note);
 
-// Fails (returning kExitFailure) unless root holds a database folder DB/; 0 when it does.
-int RequireDatabaseFolder(const std::string& root);
-
 // Adds --json to a command: print one JSON document instead of text.
 void AddJsonFlag(CLI::App& command, bool& json);
 

@@ -18,12 +18,8 @@ struct QaCommandOptions {
     bool bookmarks = false;
 };
 
-int RunQa(const Program& program, const QaCommandOptions& options) {
-    if (const int status = RequireDatabaseFolder(program.root)) {
-        return status;
-    }
+int RunQa(const layout::Database& database, const QaCommandOptions& options) {
     qa::QaOptions run;
-    run.folder = program.root;
     if (!options.sets.empty()) {
         run.sets = ChosenSets(options.sets);
     }
@@ -47,7 +43,7 @@ int RunQa(const Program& program, const QaCommandOptions& options) {
     }
     // The run's notes and failures go to standard error as the program's own.
     std::ostringstream notes;
-    const int status = qa::RunQa(run, std::cout, notes);
+    const int status = qa::RunQa(database, run, std::cout, notes);
     std::istringstream lines(notes.str());
     for (std::string line; std::getline(lines, line);) {
         Note(line);
@@ -57,7 +53,7 @@ int RunQa(const Program& program, const QaCommandOptions& options) {
 
 }  // namespace
 
-void AddQaCommand(CLI::App& app, Program& program) {
+Command AddQaCommand(CLI::App& app) {
     auto options = std::make_shared<QaCommandOptions>();
     CLI::App* command = app.add_subcommand(
         "qa",
@@ -85,5 +81,6 @@ void AddQaCommand(CLI::App& app, Program& program) {
                      "check, to FILE")
         ->type_name("FILE")
         ->excludes("--json");
-    command->callback([&program, options] { program.status = RunQa(program, *options); });
+    return {command, DatabaseUse::read, nullptr,
+            [options](layout::Database* database) { return RunQa(*database, *options); }};
 }

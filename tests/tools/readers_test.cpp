@@ -1,0 +1,228 @@
+// Readers beside a writer: norvexdb find, export and check run over and over while another
+// process saves a thousand changes into the same database through the windows' own save path
+// (translations, comments, ticks, Twins exchanges), and every text they report is one the
+// window showed before or after a change; check never sees damage. And the writers among
+// themselves: one at a time, the one kept out told who has the database, a lock of a process
+// that died free again, --wait waiting for the holder to close.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "interchange/unit_io.h"
+#include "layout/lock_file.h"
+#include "tests/support/demo_folder.h"
+#include "tests/support/temp_dir.h"
+
+extern char** environ;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Runs norvexdb over the database under root, standard output into out.
+Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& root,
+                 const std::string& out = {}) {
+    static const TempDir output;
+    std::string command = std::string("'") + NORVEXDB_TOOL + "' --db '" + root + "'";
+    for (const std::string& argument : arguments) {
+        command += " '" + argument + "'";
+    }
+    const std::string outFile = out.empty() ? output.File("out") : out;
+    command += " >'" + outFile + "' 2>'" + output.File("err") + "'";
+    const int status = std::system(command.c_str());
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
+            outFile == "/dev/full" ? std::string() : Contents(outFile),
+            Contents(output.File("err"))};
+}
+
+// The save loop, started in root with its arguments; waits until it has the set open.
+pid_t StartSaveLoop(const std::string& root, const std::vector<std::string>& arguments) {
+    int ready[2];
+    if (::pipe(ready) != 0) {
+        return -1;
+    }
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
+    ::posix_spawn_file_actions_addclose(&actions, ready[0]);
+    ::posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
+    std::vector<char*> argv = {const_cast<char*>(NORVEX_SAVE_LOOP)};
+    for (const std::string& argument : arguments) {
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    const bool spawned =
+        ::posix_spawn(&pid, NORVEX_SAVE_LOOP, &actions, nullptr, argv.data(), environ) == 0;
+    ::posix_spawn_file_actions_destroy(&actions);
+    ::close(ready[1]);
+    char word[6] = {};
+    const bool isReady = spawned && ::read(ready[0], word, sizeof word) == sizeof word;
+    ::close(ready[0]);
+    return isReady ? pid : -1;
+}
+
+// Every translation and comment of set M, by find.
+std::vector<std::string> TextsOfSetM(const std::string& root, Outcome& run) {
+    run = Norvexdb(
+        {"find", "--json", "--set", "M", "--in", "translation", "--in", "comment", "--regex", "^"},
+        root);
+    std::vector<std::string> texts;
+    if (run.status == 0) {
+        const nlohmann::json document = nlohmann::json::parse(run.out);
+        for (const auto& match : document["matches"]) {
+            texts.push_back(match["text"]);
+        }
+    }
+    return texts;
+}
+
+// Whether a text is one the window showed: one the set held before, or one the loop wrote.
+class KnownTexts {
+public:
+    explicit KnownTexts(std::vector<std::string> before) : m_before(before.begin(), before.end()) {}
+
+    bool Has(const std::string& text) const {
+        return m_before.contains(text) || IsWritten(text, "Перевод ") || IsWritten(text, "Note ");
+    }
+
+private:
+    // Whether text is "LEAD r / i", with numbers r and i.
+    static bool IsWritten(std::string_view text, std::string_view lead) {
+        if (!text.starts_with(lead)) {
+            return false;
+        }
+        text.remove_prefix(lead.size());
+        const size_t slash = text.find(" / ");
+        const auto isNumber = [](std::string_view digits) {
+            return !digits.empty() && digits.find_first_not_of("0123456789") == std::string::npos;
+        };
+        return slash != std::string_view::npos && isNumber(text.substr(0, slash)) &&
+               isNumber(text.substr(slash + 3));
+    }
+
+    std::set<std::string> m_before;
+};
+
+TEST(ReadersBesideAWriter, SeeEveryChangeWhole) {
+    const DemoFolder db;
+    Outcome run;
+    const KnownTexts known(TextsOfSetM(db.Root(), run));
+    ASSERT_EQ(run.status, 0) << run.err;
+    const pid_t writer = StartSaveLoop(db.Root(), {"1000"});
+    ASSERT_GT(writer, 0);
+    const std::string exported = db.Path("m.csv");
+    int status = 0;
+    int rounds = 0;
+    for (; ::waitpid(writer, &status, WNOHANG) == 0; ++rounds) {
+        for (const std::string& text : TextsOfSetM(db.Root(), run)) {
+            EXPECT_TRUE(known.Has(text)) << "find reported a text nobody wrote: " << text;
+        }
+        EXPECT_EQ(run.status, 0) << run.err;
+
+        run = Norvexdb({"export", "--set", "M", "--format", "csv", "-o", exported}, db.Root());
+        EXPECT_EQ(run.status, 0) << run.err;
+        const auto units = interchange::OpenUnitReader(interchange::Format::Csv, exported);
+        for (interchange::Unit unit; units->Next(unit);) {
+            EXPECT_TRUE(known.Has(unit.target))
+                << "export wrote a text nobody wrote: " << unit.target;
+            EXPECT_TRUE(known.Has(unit.comment) || unit.comment.empty()) << unit.comment;
+        }
+
+        run = Norvexdb({"check"}, db.Root());
+        EXPECT_EQ(run.status, 0) << run.out << run.err;
+    }
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the save loop failed";
+    EXPECT_GT(rounds, 0);
+}
+
+TEST(Writers, OneAtATimeAndTheOneKeptOutIsToldWhoHasTheDatabase) {
+    const DemoFolder db;
+    const std::string units = db.Path("units.csv");
+    std::ofstream(units) << "id,source,target\r\n2,,Перевод\r\n";
+    {
+        layout::LockFile import;
+        ASSERT_EQ(import.Acquire(db.Path("DB"), "norvexdb import", std::chrono::milliseconds(0)),
+                  layout::LockFile::Result::acquired);
+        for (const std::vector<std::string>& command :
+             {std::vector<std::string>{"import", "--set", "M", units},
+              std::vector<std::string>{"compact"}}) {
+            const Outcome run = Norvexdb(command, db.Root());
+            EXPECT_EQ(run.status, 2) << command[0];
+            EXPECT_NE(run.err.find("norvexdb import (process " + std::to_string(::getpid()) +
+                                   ") has this database open"),
+                      std::string::npos)
+                << run.err;
+        }
+        EXPECT_EQ(Norvexdb({"stats"}, db.Root()).status, 0) << "readers are not kept out";
+    }
+    EXPECT_EQ(Norvexdb({"import", "--set", "M", units}, db.Root()).status, 0);
+}
+
+TEST(Writers, ALockOfAProcessThatDiedIsFree) {
+    const DemoFolder db;
+    const pid_t writer = StartSaveLoop(db.Root(), {});
+    ASSERT_GT(writer, 0);
+    ASSERT_EQ(::kill(writer, SIGKILL), 0);
+    ::waitpid(writer, nullptr, 0);
+    const Outcome run = Norvexdb({"compact"}, db.Root());
+    EXPECT_EQ(run.status, 0) << run.err;
+}
+
+TEST(Writers, WaitForTheHolderToClose) {
+    const DemoFolder db;
+    const pid_t writer = StartSaveLoop(db.Root(), {"200"});
+    ASSERT_GT(writer, 0);
+    const Outcome run = Norvexdb({"compact", "--wait", "600"}, db.Root());
+    EXPECT_EQ(run.status, 0) << run.err;
+    int status = 0;
+    ::waitpid(writer, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+}
+
+TEST(Output, AFullDeviceIsAFailureOfEveryCommand) {
+    const DemoFolder db;
+    const std::vector<std::vector<std::string>> commands = {
+        {"info"},
+        {"check"},
+        {"stats"},
+        {"find", "--regex", "^"},
+        {"compact", "--dry-run"},
+        {"export", "--set", "M", "--format", "po"},
+        {"export-dictionary", "--format", "tbx"},
+        {"qa", "--set", "M"},
+        {"import", "--set", "M", "--dry-run", "--json", db.Path("units.csv")},
+        {"completion"},
+    };
+    std::ofstream(db.Path("units.csv")) << "id,source,target\r\n2,,Перевод\r\n";
+    for (const auto& command : commands) {
+        const Outcome run = Norvexdb(command, db.Root(), "/dev/full");
+        EXPECT_EQ(run.status, 2) << command[0] << ": " << run.err;
+        EXPECT_NE(run.err.find("No space left on device"), std::string::npos)
+            << command[0] << ": " << run.err;
+    }
+}
+
+}  // namespace
