@@ -57,6 +57,7 @@ bool SetReader::Read(uint32_t n, LinkTexts& texts) const {
     texts.indexFrom = fields.indexFrom.Read(record);
     texts.held = m_reader->LinkStore().FileText(fields.text.Read(record));
     texts.translation = m_reader->Translation(n);
+    texts.comment = m_reader->Comment(n);
     texts.english = m_reader->English(n);
     return true;
 }

@@ -27,6 +27,7 @@ struct LinkTexts {
     std::string_view english;      // the source text
     std::string_view translation;  // the translation shown, through "LINK TO"
     std::string_view held;         // the record's own translation, its "TEXT"
+    std::string_view comment;      // the comment shown, through "LINK TO"
     uint32_t linkTo = 0;           // "LINK TO": the record whose translation is shown
     uint32_t indexFrom = 0;        // "INDEX FROM": records of one English text share it
     uint8_t flags = 0;

@@ -1,0 +1,129 @@
+#include "qa/spelling_check.h"
+
+#include <sys/stat.h>
+#include <hunspell/hunspell.hxx>
+
+#include <algorithm>
+#include <fstream>
+
+#include "codepage/cp1251.h"
+#include "qa/format_tokens.h"
+#include "qa/text_rules.h"
+
+namespace qa {
+namespace {
+
+constexpr const char* kDictionaryFolders[] = {"/usr/share/hunspell", "/usr/share/myspell/dicts",
+                                              "/usr/share/myspell"};
+constexpr const char* kDictionaryName = "ru_RU";
+
+bool IsFile(const std::string& path) {
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+// The folder that holds the Russian dictionary, or empty.
+std::string DictionaryFolder() {
+    for (const char* folder : kDictionaryFolders) {
+        const std::string base = std::string(folder) + "/" + kDictionaryName;
+        if (IsFile(base + ".aff") && IsFile(base + ".dic")) {
+            return folder;
+        }
+    }
+    return {};
+}
+
+// The words of a list file; false when it cannot be read.
+bool ReadWordList(const std::string& path, std::vector<std::string>& words) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    for (std::string line; std::getline(in, line);) {
+        const size_t start = line.find_first_not_of(" \t\r");
+        const size_t end = line.find_last_not_of(" \t\r");
+        if (start != std::string::npos && line[start] != '#') {
+            words.push_back(line.substr(start, end - start + 1));
+        }
+    }
+    return !in.bad();
+}
+
+bool IsCheckedWord(std::string_view word) {
+    return std::all_of(word.begin(), word.end(),
+                       [](char c) { return IsCyrillicLetter(c) || c == '-' || c == '\''; }) &&
+           !IsWrittenInCapitals(word);
+}
+
+}  // namespace
+
+std::string Speller::MissingDictionary() {
+    return DictionaryFolder().empty()
+               ? std::string("a Russian Hunspell dictionary (") + kDictionaryName +
+                     ".aff and .dic in " + kDictionaryFolders[0] + "; Debian's package hunspell-ru)"
+               : std::string();
+}
+
+std::unique_ptr<Speller> Speller::Open(const std::vector<std::string>& wordLists,
+                                       std::string& error) {
+    const std::string folder = DictionaryFolder();
+    if (folder.empty()) {
+        error = "no " + MissingDictionary();
+        return nullptr;
+    }
+    const std::string base = folder + "/" + kDictionaryName;
+    auto hunspell = std::make_unique<Hunspell>((base + ".aff").c_str(), (base + ".dic").c_str());
+    for (const std::string& list : wordLists) {
+        std::vector<std::string> words;
+        if (!ReadWordList(list, words)) {
+            error = list + ": cannot read the word list";
+            return nullptr;
+        }
+        for (const std::string& word : words) {
+            hunspell->add(word);
+        }
+    }
+    return std::unique_ptr<Speller>(new Speller(std::move(hunspell)));
+}
+
+Speller::Speller(std::unique_ptr<Hunspell> hunspell) : m_hunspell(std::move(hunspell)) {}
+
+Speller::~Speller() = default;
+
+bool Speller::Knows(std::string_view word) const {
+    const std::string utf8 = cp1251::ToUtf8(word);
+    const std::lock_guard<std::mutex> lock(m_mutex);
+    return m_hunspell->spell(utf8);
+}
+
+bool SpellingCheck::Knows(std::string_view word) {
+    auto known = m_known.find(word);
+    if (known == m_known.end()) {
+        known = m_known.emplace(word, m_speller.Knows(word)).first;
+    }
+    return known->second;
+}
+
+std::vector<Problem> SpellingCheck::Check(std::string_view source, std::string_view translation) {
+    const std::string maskedSource = FoldCase(MaskFormatTokens(source));
+    const std::vector<std::string_view> sourceWords = Words(maskedSource);
+    const std::string masked = MaskFormatTokens(translation);
+    std::vector<Problem> problems;
+    for (const std::string_view word : Words(masked)) {
+        if (!IsCheckedWord(word) || Knows(word)) {
+            continue;
+        }
+        const std::string folded = FoldCase(word);
+        const bool inSource =
+            std::find(sourceWords.begin(), sourceWords.end(), folded) != sourceWords.end();
+        const bool reported = std::any_of(problems.begin(), problems.end(),
+                                          [&](const Problem& p) { return p.what == word; });
+        if (!inSource && !reported) {
+            problems.push_back({std::string(word),
+                                "\"" + std::string(word) + "\" is not in the Russian dictionary"});
+        }
+    }
+    return problems;
+}
+
+}  // namespace qa

@@ -1,0 +1,40 @@
+// The checks that user-interface strings need, of one source and its translation (code page
+// 1251). Each returns what is wrong, for a person, or an empty text when the translation is
+// right. An empty translation is not checked here (the state check speaks of it).
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qa {
+
+// The white space at the start and at the end are the same bytes; the lines end alike (with
+// CR LF or with LF alone); and a text of one line is translated by one line, a text of
+// several lines by several (how many is the translator's choice, since help texts are
+// wrapped anew).
+std::string CheckWhitespace(std::string_view source, std::string_view translation);
+
+// The mnemonic marker of a menu item or a button: '&' before a letter or digit ("&File",
+// "Save &As"; not "&&", an entity "&amp;" or "R & D") or '_' before a letter at the start of a
+// word ("_File", "Save _As"; not "file_name"). A source with one marker needs exactly one in
+// its translation, of the same kind, on a letter; a translation adds none the source lacks.
+// A source with several markers is not a label and is left alone.
+std::string CheckAccelerators(std::string_view source, std::string_view translation);
+
+// A word of letters written twice in a row with white space alone between, in any case ("в в",
+// "Файл файл"), unless the source doubles a word too ("very very").
+std::string CheckDoubledWords(std::string_view source, std::string_view translation);
+
+// Brackets and quotes close in the order they open: () [] {} «» “” „“ and straight double
+// quotes in pairs. Only a translation of a source whose own close is checked, so list markers
+// ("1)", "а)") and smileys that stand in both are left alone; placeholders are not read.
+std::string CheckBrackets(std::string_view source, std::string_view translation);
+
+// The case of the first letter: a translation begins with a capital where its source does,
+// and with a small letter where its source does ("of %d files" → "из %d файлов"). Left alone
+// are texts that begin with something other than a plain word (a number, a placeholder, a word
+// in capitals alone such as "URL", a word of both such as "iPod", a word with digits) and
+// translations that begin with a Latin word (a name or a command kept as it is).
+std::string CheckCapitals(std::string_view source, std::string_view translation);
+
+}  // namespace qa
