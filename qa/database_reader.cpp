@@ -79,7 +79,7 @@ bool ReadDictionary(const std::string& folder, std::vector<DictionaryEntry>& ent
         const uint8_t* record = table.GetRecord(n);
         if (record != nullptr) {
             entries.push_back({std::string(InPlace(table, english->GetUInt32(record))),
-                               std::string(InPlace(table, russian->GetUInt32(record)))});
+                               std::string(InPlace(table, russian->GetUInt32(record))), true});
         }
     }
     return true;

@@ -53,8 +53,8 @@ private:
     std::optional<layout::SetReader> m_reader;  // over the two tables, once they are open
 };
 
-// The dictionary of folder/DB: every record's headword and article, in record order. False,
-// with a message in error, when it cannot be opened.
+// The dictionary of folder/DB: every record's headword and article, in record order, each
+// marked general. False, with a message in error, when it cannot be opened.
 bool ReadDictionary(const std::string& folder, std::vector<DictionaryEntry>& entries,
                     std::string& error);
 

@@ -292,9 +292,11 @@ std::vector<std::string_view> Literals(std::string_view text) {
         const size_t end = RunEnd(text, i);
         const size_t literalEnd = WithoutTrailingMarks(text, i, end);
         std::string_view run = text.substr(i, literalEnd - i);
-        // An option's value is not part of its name: "--width=80".
-        if (run.starts_with("--")) {
-            run = run.substr(0, run.find('='));
+        // An option is its name alone: not "=80" of "--width=80", nor "[=CHAR]".
+        if (run.starts_with("-")) {
+            const size_t nameEnd = run.find_first_not_of(
+                "-_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+            run = run.substr(0, nameEnd);
         }
         if (IsLiteral(run)) {
             literals.push_back(run);

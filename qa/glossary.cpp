@@ -113,11 +113,18 @@ private:
         if (IsEntry(name)) {
             m_english.clear();
             m_russian.clear();
+            m_other.clear();
+            m_otherLanguages.clear();
         } else if (IsLanguageSection(name)) {
             const std::string language = m_xml.Attribute("xml:lang").value_or("");
             m_language = IsLanguage(language, "en")   ? Language::english
                          : IsLanguage(language, "ru") ? Language::russian
                                                       : Language::other;
+            if (m_language == Language::other &&
+                std::find(m_otherLanguages.begin(), m_otherLanguages.end(), language) ==
+                    m_otherLanguages.end()) {
+                m_otherLanguages.push_back(language);
+            }
         } else if (IsTermGroup(name)) {
             m_term.reset();
             m_rejected = false;
@@ -149,7 +156,9 @@ private:
         } else if (IsLanguageSection(name)) {
             m_language = Language::other;
         } else if (IsEntry(name)) {
-            AddPairs(m_english, m_russian, m_glossary);
+            // A tool that does not know the target's language ("xx") writes it as another.
+            const bool otherIsTarget = m_russian.empty() && m_otherLanguages.size() == 1;
+            AddPairs(m_english, otherIsTarget ? m_other : m_russian, m_glossary);
         }
     }
 
@@ -158,8 +167,8 @@ private:
         if (m_term && !m_term->empty()) {
             if (m_language == Language::english) {
                 m_english.push_back(*m_term);
-            } else if (m_language == Language::russian && !m_rejected) {
-                m_russian.push_back(*m_term);
+            } else if (!m_rejected) {
+                (m_language == Language::russian ? m_russian : m_other).push_back(*m_term);
             }
         }
         m_term.reset();
@@ -173,6 +182,8 @@ private:
     Language m_language = Language::other;
     std::vector<std::string> m_english;
     std::vector<std::string> m_russian;
+    std::vector<std::string> m_other;  // of a language neither English nor Russian
+    std::vector<std::string> m_otherLanguages;
     std::optional<std::string> m_term;
     bool m_rejected = false;
     int m_groups = 0;  // term groups open around the reader

@@ -4,9 +4,10 @@
 //   TBX    TBX-Basic and TBX 2 ("martif": termEntry, langSet, tig or ntig/termGrp) and TBX 3
 //          ("tbx": conceptEntry, langSec, termSec), as export-dictionary and translate-toolkit
 //          write them. The language of a set of terms is its xml:lang ("en", "en-US"; "ru");
-//          each English term of an entry is paired with the entry's Russian terms. A Russian
-//          term whose administrative status says it is deprecated, superseded or not
-//          recommended is no equivalent.
+//          each English term of an entry is paired with the entry's Russian terms, or, in an
+//          entry without Russian, with those of its one other language (translate-toolkit
+//          names a language it was not told "xx"). A term whose administrative status says it
+//          is deprecated, superseded or not recommended is no equivalent.
 //   CSV    RFC 4180, comma- or tab-separated (by the file's ending: .tsv and .tab are
 //          tab-separated; any other file whose first line has a tab and no comma too). A
 //   TSV    header row may name the columns ("source" and "target", "en" and "ru", "english"

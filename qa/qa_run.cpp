@@ -3,6 +3,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <unordered_set>
 
 #include "layout/database_files.h"
 #include "layout/db_layout.h"
@@ -16,6 +17,9 @@ namespace qa {
 namespace {
 
 constexpr size_t kMissedTermsListed = 20;
+// A general dictionary's term that the translations miss more often than not, in this many
+// sources or more, is a gap of the dictionary ("icon": "икона"), not of the translations.
+constexpr uint32_t kFewestOccurrencesJudged = 3;
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
 std::string SetName(int set) {
@@ -170,15 +174,53 @@ std::vector<SetResult> CheckSets(const Preparation& preparation, const QaProgres
     return results;
 }
 
-// The findings of every set that are neither in the baseline nor ignored, and the summary.
-QaResult Gather(std::vector<SetResult> sets, const Preparation& preparation) {
+// The general dictionary's terms that the translations render otherwise more often than not.
+std::unordered_set<std::string> DictionaryGaps(const TermIndex& glossary,
+                                               const std::vector<uint32_t>& occurrences,
+                                               const std::vector<uint32_t>& misses) {
+    std::unordered_set<std::string> gaps;
+    for (size_t term = 0; term < occurrences.size(); ++term) {
+        if (glossary.GetTerm(static_cast<TermIndex::TermId>(term)).general &&
+            occurrences[term] >= kFewestOccurrencesJudged && misses[term] * 2 > occurrences[term]) {
+            gaps.insert(glossary.GetTerm(static_cast<TermIndex::TermId>(term)).english);
+        }
+    }
+    return gaps;
+}
+
+// The findings of every set that are neither in the baseline nor ignored, nor of a gap of the
+// dictionary, and the summary.
+QaResult Gather(std::vector<SetResult> sets, Preparation& preparation) {
     QaResult result;
     QaSummary& summary = result.summary;
     std::vector<uint32_t> occurrences;
     std::vector<uint32_t> misses;
+    for (const SetResult& set : sets) {
+        occurrences.resize(set.termOccurrences.size());
+        misses.resize(set.termMisses.size());
+        for (size_t term = 0; term < set.termOccurrences.size(); ++term) {
+            occurrences[term] += set.termOccurrences[term];
+            misses[term] += set.termMisses[term];
+        }
+    }
+    std::unordered_set<std::string> gaps;
+    if (preparation.glossary) {
+        summary.missedTerms =
+            MostMissed(*preparation.glossary, occurrences, misses, kMissedTermsListed);
+        gaps = DictionaryGaps(*preparation.glossary, occurrences, misses);
+        if (!gaps.empty()) {
+            preparation.notes.push_back(
+                "terminology: " + std::to_string(gaps.size()) +
+                " terms of the dictionary left out that the translations render otherwise in "
+                "most records");
+        }
+    }
     for (SetResult& set : sets) {
         set.summary.findings = {};
         for (Finding& finding : set.findings) {
+            if (finding.check == Check::terminology && gaps.count(finding.what) != 0) {
+                continue;
+            }
             if (preparation.baseline.Holds(finding)) {
                 ++summary.inBaseline;
             } else if (preparation.ignored.Holds(finding)) {
@@ -189,16 +231,6 @@ QaResult Gather(std::vector<SetResult> sets, const Preparation& preparation) {
             }
         }
         summary.sets.push_back(set.summary);
-        occurrences.resize(set.termOccurrences.size());
-        misses.resize(set.termMisses.size());
-        for (size_t term = 0; term < set.termOccurrences.size(); ++term) {
-            occurrences[term] += set.termOccurrences[term];
-            misses[term] += set.termMisses[term];
-        }
-    }
-    if (preparation.glossary) {
-        summary.missedTerms =
-            MostMissed(*preparation.glossary, occurrences, misses, kMissedTermsListed);
     }
     summary.checks = preparation.shared.checks;
     summary.notes = preparation.notes;

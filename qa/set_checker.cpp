@@ -65,11 +65,14 @@ struct SetWideChecks {
     RecordGroups consistency{RecordGroups::Kind::consistency};
     RecordGroups twins{RecordGroups::Kind::twins};
     std::optional<UsageCheck> usage;
+    std::optional<SpellingCheck> spelling;
     std::optional<LengthCheck> length;
     bool groupConsistency = false;
     bool groupTwins = false;
 
-    bool NeedFirstPass() const { return groupConsistency || groupTwins || usage || length; }
+    bool NeedFirstPass() const {
+        return groupConsistency || groupTwins || usage || spelling || length;
+    }
 
     void Learn(uint32_t record, const LinkTexts& texts) {
         if (groupConsistency) {
@@ -85,6 +88,9 @@ struct SetWideChecks {
             (texts.flags & (layout::kFlagTranslated | layout::kFlagChecked)) != 0) {
             usage->Learn(texts.english, texts.translation);
         }
+        if (spelling) {
+            spelling->Learn(texts.translation);
+        }
         if (length) {
             length->Learn(texts.english, texts.translation);
         }
@@ -95,6 +101,9 @@ struct SetWideChecks {
         twins.Find(reader);
         if (usage) {
             usage->Decide();
+        }
+        if (spelling) {
+            spelling->Decide();
         }
         if (length) {
             length->Decide();
@@ -108,9 +117,6 @@ public:
         : m_set(set), m_shared(shared), m_setWide(setWide), m_result(result) {
         if (shared.glossary != nullptr) {
             m_terminology.emplace(*shared.glossary, m_stemmer);
-        }
-        if (shared.speller != nullptr) {
-            m_spelling.emplace(*shared.speller);
         }
     }
 
@@ -135,8 +141,8 @@ public:
         if (m_setWide.usage) {
             ReportAll(Check::usage, m_setWide.usage->Check(texts.english, texts.translation));
         }
-        if (m_spelling) {
-            ReportAll(Check::spelling, m_spelling->Check(texts.english, texts.translation));
+        if (m_setWide.spelling) {
+            ReportAll(Check::spelling, m_setWide.spelling->Check(texts.english, texts.translation));
         }
         for (const auto& [check, run] : kPairChecks) {
             if (Runs(check)) {
@@ -188,7 +194,6 @@ private:
     SetResult& m_result;
     RussianStemmer m_stemmer;
     std::optional<TerminologyCheck> m_terminology;
-    std::optional<SpellingCheck> m_spelling;
     uint32_t m_record = 0;
     const LinkTexts* m_texts = nullptr;
 };
@@ -226,6 +231,9 @@ SetResult CheckTableSet(const SetReader& reader, char set, const SharedChecks& s
     setWide.groupTwins = shared.checks.Has(Check::twins) && reader.HasIndexFrom();
     if (shared.checks.Has(Check::usage)) {
         setWide.usage.emplace();
+    }
+    if (shared.speller != nullptr) {
+        setWide.spelling.emplace(*shared.speller);
     }
     if (shared.checks.Has(Check::length)) {
         setWide.length.emplace();

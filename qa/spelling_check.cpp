@@ -49,10 +49,30 @@ bool ReadWordList(const std::string& path, std::vector<std::string>& words) {
     return !in.bad();
 }
 
-bool IsCheckedWord(std::string_view word) {
-    return std::all_of(word.begin(), word.end(),
-                       [](char c) { return IsCyrillicLetter(c) || c == '-' || c == '\''; }) &&
-           !IsWrittenInCapitals(word);
+constexpr uint32_t kVocabularyUses = 2;
+
+bool IsRussianVowel(char c) {
+    static const std::string kVowels = cp1251::FromUtf8Literal("аеёиоуыэюяАЕЁИОУЫЭЮЯ");
+    return kVowels.find(c) != std::string::npos;
+}
+
+// Whether a word is checked at all: Cyrillic, of two or more letters, with a vowel (not a
+// format's letters such as "чч:мм"), and neither an abbreviation nor a name (a capital after
+// the start of its sentence).
+bool IsCheckedWord(std::string_view text, std::string_view word) {
+    if (word.size() < 2 || IsWrittenInCapitals(word) ||
+        !std::all_of(word.begin(), word.end(),
+                     [](char c) { return IsCyrillicLetter(c) || c == '-' || c == '\''; }) ||
+        std::none_of(word.begin(), word.end(), IsRussianVowel)) {
+        return false;
+    }
+    if (FoldCase(word.front()) == word.front()) {
+        return true;
+    }
+    std::string_view before = text.substr(0, static_cast<size_t>(word.data() - text.data()));
+    before.remove_suffix(TrailingSpace(before).size());
+    return before.empty() ||
+           std::string_view(".!?:\n").find(before.back()) != std::string_view::npos;
 }
 
 }  // namespace
@@ -96,10 +116,27 @@ bool Speller::Knows(std::string_view word) const {
     return m_hunspell->spell(utf8);
 }
 
+void SpellingCheck::Learn(std::string_view translation) {
+    for (const std::string_view word : Words(translation)) {
+        if (IsCheckedWord(translation, word)) {
+            ++m_wordUses[FoldCase(word)];
+        }
+    }
+}
+
+void SpellingCheck::Decide() {
+    for (const auto& [word, uses] : m_wordUses) {
+        m_stemUses[std::string(m_stemmer.Stem(word))] += uses;
+    }
+    m_wordUses = {};
+}
+
 bool SpellingCheck::Knows(std::string_view word) {
     auto known = m_known.find(word);
     if (known == m_known.end()) {
-        known = m_known.emplace(word, m_speller.Knows(word)).first;
+        const auto stem = m_stemUses.find(m_stemmer.Stem(word));
+        const bool vocabulary = stem != m_stemUses.end() && stem->second >= kVocabularyUses;
+        known = m_known.emplace(word, vocabulary || m_speller.Knows(word)).first;
     }
     return known->second;
 }
@@ -110,7 +147,7 @@ std::vector<Problem> SpellingCheck::Check(std::string_view source, std::string_v
     const std::string masked = MaskFormatTokens(translation);
     std::vector<Problem> problems;
     for (const std::string_view word : Words(masked)) {
-        if (!IsCheckedWord(word) || Knows(word)) {
+        if (!IsCheckedWord(masked, word) || Knows(word)) {
             continue;
         }
         const std::string folded = FoldCase(word);

@@ -1,8 +1,12 @@
 // The spelling check: words of a translation that the Russian Hunspell dictionary does not know.
 //
-// Left alone are words inside placeholders, words that hold a Latin letter, a digit or '_',
-// words written in capitals alone (abbreviations: "ОС", "БД"), words that stand in the source
-// too (a name or a command kept as it is), and the words of the project's word lists.
+// Left alone are words inside placeholders, words of one letter, words that hold a Latin letter,
+// a digit or '_', words without a vowel (a format's "чч:мм"), words written in capitals alone
+// (abbreviations: "ОС", "БД"), names (a capital after the start of a sentence: "Левин"), words
+// that stand in the source too (a name or a command kept as it is), the words of the project's
+// word lists, and the team's own vocabulary: words whose Russian stem (russian_stemmer.h)
+// stands twice or more in the set's translations ("коммит", "коммита"), since a slip of the
+// pen is rare and jargon the dictionary lacks is not.
 //
 // A word list is a UTF-8 text file of one word per line; empty lines and lines beginning with
 // '#' are skipped. A word is accepted as Hunspell accepts a dictionary word: "файлик" also in
@@ -17,6 +21,7 @@
 #include <vector>
 
 #include "qa/finding.h"
+#include "qa/russian_stemmer.h"
 
 class Hunspell;
 
@@ -47,11 +52,15 @@ private:
     mutable std::mutex m_mutex;  // Hunspell keeps state of its own while it checks a word
 };
 
-// The check of one pass over a set; it keeps the verdict on each word it has asked about.
+// The check of one pass over a set: Learn is given every translation of the set, Decide
+// finds the team's vocabulary, Check judges a record. It keeps the verdict on each word it has
+// asked the speller about.
 class SpellingCheck {
 public:
     explicit SpellingCheck(const Speller& speller) : m_speller(speller) {}
 
+    void Learn(std::string_view translation);
+    void Decide();
     // Each unknown word once, "what" being the word as written.
     std::vector<Problem> Check(std::string_view source, std::string_view translation);
 
@@ -63,10 +72,16 @@ private:
         }
     };
 
+    template <typename Value>
+    using TextMap = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
+
     bool Knows(std::string_view word);
 
     const Speller& m_speller;
-    std::unordered_map<std::string, bool, Hash, std::equal_to<>> m_known;
+    RussianStemmer m_stemmer;
+    TextMap<uint32_t> m_wordUses;  // by folded word, while learning
+    TextMap<uint32_t> m_stemUses;  // by stem, once decided
+    TextMap<bool> m_known;
 };
 
 }  // namespace qa

@@ -77,7 +77,7 @@ void TermIndex::AddTerms(const std::vector<DictionaryEntry>& entries, RussianSte
             }
             article = &referenced->second;
         }
-        Term term{entry.english, {}, {}};
+        Term term{entry.english, {}, {}, entry.general};
         for (const std::string& equivalent : article->equivalents) {
             std::vector<uint32_t> stems = StemIdsOf(equivalent, stemmer);
             if (!stems.empty()) {

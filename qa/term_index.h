@@ -27,8 +27,9 @@
 namespace qa {
 
 struct DictionaryEntry {
-    std::string english;  // the headword, code page 1251
-    std::string article;  // the Russian article, code page 1251
+    std::string english;   // the headword, code page 1251
+    std::string article;   // the Russian article, code page 1251
+    bool general = false;  // from a general dictionary, not from a team's glossary
 };
 
 class TermIndex {
@@ -39,6 +40,7 @@ public:
         std::string english;                       // the headword as the dictionary writes it
         std::vector<std::string> equivalents;      // as the article writes them
         std::vector<std::vector<uint32_t>> stems;  // the stems of each equivalent
+        bool general = false;                      // as the entry it came from
     };
 
     // Indexes entries; stemmer stems the equivalents.

@@ -40,10 +40,13 @@ struct LineEnds {
     bool Any() const { return crlf + lf > 0; }
 };
 
+// A source this short is a label or a message, not a help text that a translation wraps anew.
+constexpr size_t kLongestLabel = 50;
+
 std::string LineEndsMessage(std::string_view source, std::string_view translation) {
     const LineEnds inSource(source);
     const LineEnds inTranslation(translation);
-    if (inSource.Any() != inTranslation.Any()) {
+    if (source.size() < kLongestLabel && inSource.Any() != inTranslation.Any()) {
         return inSource.Any() ? "the source has several lines, the translation one"
                               : "the source is one line, the translation has several";
     }
@@ -94,8 +97,7 @@ std::string Marked(const Accelerator& accelerator) {
     return std::string("\"") + accelerator.marker + accelerator.letter + "\"";
 }
 
-// The folded words of a text with only white space between them: for each pair of neighbours
-// that are one word of letters, that word.
+// The words of a text that follow themselves with only white space between, in any case.
 std::vector<std::string> DoubledWords(std::string_view text) {
     const std::string masked = MaskFormatTokens(text);
     const std::vector<std::string_view> words = Words(masked);
@@ -137,6 +139,15 @@ bool IsClosing(char c) {
     return c == ')' || c == ']' || c == '}' || c == '\xBB' || c == '\x94';
 }
 
+bool IsQuote(char c) {
+    return std::string_view("\"'`\xAB\xBB\x93\x94\x84").find(c) != std::string_view::npos;
+}
+
+// Whether text[at] is a mark quoted on its own, as in "no '(' to match ')'".
+bool IsQuotedAlone(std::string_view text, size_t at) {
+    return at > 0 && at + 1 < text.size() && IsQuote(text[at - 1]) && IsQuote(text[at + 1]);
+}
+
 std::string Quoted(char c) {
     return std::string("\"") + c + "\"";
 }
@@ -146,13 +157,18 @@ std::string Quoted(char c) {
 std::string UnbalancedMark(std::string_view text) {
     const std::string masked = MaskFormatTokens(text);
     std::vector<char> open;
-    for (const char c : masked) {
-        const bool closesTop = !open.empty() && (ClosingOf(open.back()) == c ||
-                                                 (open.back() == '\x84' && c == '\x94') ||
-                                                 (open.back() == '"' && c == '"'));
+    for (size_t at = 0; at < masked.size(); ++at) {
+        const char c = masked[at];
+        if (c != '"' && IsQuotedAlone(masked, at)) {
+            continue;
+        }
+        const bool closesTop =
+            !open.empty() &&
+            (ClosingOf(open.back()) == c || (open.back() == '\x84' && c == '\x94') ||
+             (open.back() == '"' && c == '"') || (open.back() == '`' && c == '\''));
         if (closesTop) {
             open.pop_back();
-        } else if (c == '"' || ClosingOf(c) != 0) {
+        } else if (c == '"' || c == '`' || ClosingOf(c) != 0) {
             open.push_back(c);
         } else if (IsClosing(c)) {
             return Quoted(c) + " closes what was not opened";
@@ -167,7 +183,7 @@ enum class FirstLetter { none, small, capital };
 // (after white space, quotes, brackets and an ellipsis): a small letter, or a capital; none
 // otherwise (see CheckCapitals). latinIsName: a Latin first word counts as none.
 FirstLetter FirstLetterOf(std::string_view text, bool latinIsName) {
-    constexpr std::string_view kLeading = "\"'([.-*\x85\x95\xAB\x93\x84";
+    constexpr std::string_view kLeading = "\"'([.*\x85\x95\xAB\x93\x84";
     size_t start = 0;
     while (start < text.size() &&
            (IsSpace(text[start]) || kLeading.find(text[start]) != std::string_view::npos)) {
@@ -177,7 +193,7 @@ FirstLetter FirstLetterOf(std::string_view text, bool latinIsName) {
         return FirstLetter::none;
     }
     const std::string_view word = Words(text.substr(start)).front();
-    if (!IsLetterWord(word) || (latinIsName && IsLatinLetter(word.front()))) {
+    if (word.size() < 2 || !IsLetterWord(word) || (latinIsName && IsLatinLetter(word.front()))) {
         return FirstLetter::none;
     }
     const bool otherCapital =
@@ -260,6 +276,13 @@ std::string CheckCapitals(std::string_view source, std::string_view translation)
     const FirstLetter inTranslation = FirstLetterOf(translation, true);
     if (inSource == FirstLetter::none || inTranslation == FirstLetter::none ||
         inSource == inTranslation) {
+        return {};
+    }
+    // A name the translation keeps ("basenc encodes" → "Программа basenc кодирует").
+    const std::vector<std::string_view> sourceWords = Words(source);
+    const std::vector<std::string_view> translationWords = Words(translation);
+    if (std::find(translationWords.begin(), translationWords.end(), sourceWords.front()) !=
+        translationWords.end()) {
         return {};
     }
     return inSource == FirstLetter::capital

@@ -9,9 +9,9 @@
 namespace qa {
 
 // The white space at the start and at the end are the same bytes; the lines end alike (with
-// CR LF or with LF alone); and a text of one line is translated by one line, a text of
-// several lines by several (how many is the translator's choice, since help texts are
-// wrapped anew).
+// CR LF or with LF alone); and a label or message (a source of fewer than 50 characters) of one
+// line is translated by one line, one of several lines by several. Longer texts are help texts
+// that a translation wraps anew.
 std::string CheckWhitespace(std::string_view source, std::string_view translation);
 
 // The mnemonic marker of a menu item or a button: '&' before a letter or digit ("&File",
@@ -25,16 +25,19 @@ std::string CheckAccelerators(std::string_view source, std::string_view translat
 // "Файл файл"), unless the source doubles a word too ("very very").
 std::string CheckDoubledWords(std::string_view source, std::string_view translation);
 
-// Brackets and quotes close in the order they open: () [] {} «» “” „“ and straight double
+// Brackets and quotes close in the order they open: () [] {} «» “” „“ `' and straight double
 // quotes in pairs. Only a translation of a source whose own close is checked, so list markers
-// ("1)", "а)") and smileys that stand in both are left alone; placeholders are not read.
+// ("1)", "а)") and smileys that stand in both are left alone; placeholders and a mark quoted on
+// its own ("no '(' to match ')'") are not read.
 std::string CheckBrackets(std::string_view source, std::string_view translation);
 
 // The case of the first letter: a translation begins with a capital where its source does,
 // and with a small letter where its source does ("of %d files" → "из %d файлов"). Left alone
-// are texts that begin with something other than a plain word (a number, a placeholder, a word
-// in capitals alone such as "URL", a word of both such as "iPod", a word with digits) and
-// translations that begin with a Latin word (a name or a command kept as it is).
+// are texts that begin with something other than a plain word of two or more letters (a number,
+// a placeholder, an option, a word in capitals alone such as "URL", a word of both such as
+// "iPod", a word with digits), translations that begin with a Latin word, and sources whose
+// first word the translation keeps (a name or a command: "basenc encodes" → "Программа basenc
+// кодирует").
 std::string CheckCapitals(std::string_view source, std::string_view translation);
 
 }  // namespace qa

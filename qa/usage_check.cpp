@@ -18,6 +18,10 @@ constexpr double kShare = 0.8;
 constexpr uint32_t kCountedRecords = 1000;
 constexpr size_t kShortestWord = 3;
 constexpr size_t kShortestPrefixStem = 4;
+// The least share of a rendering's own uses that come with the word: a stem that stands in
+// most translations of the word only because it stands in most translations at all ("нельзя"
+// in every "cannot be combined") is none.
+constexpr double kLeastBond = 0.3;
 
 // Russian function words of three or more letters, in UTF-8.
 constexpr std::string_view kRussianFunctionWords[] = {
@@ -192,6 +196,9 @@ void UsageCheck::Decide() {
         std::sort(list.begin(), list.end(), [](const Candidate& a, const Candidate& b) {
             return a.bond != b.bond ? a.bond > b.bond : a.stem < b.stem;
         });
+        if (list.front().bond < kLeastBond) {
+            continue;
+        }
         Rendering rendering;
         for (const Candidate& candidate : list) {
             rendering.stems.push_back(candidate.stem);
@@ -209,10 +216,14 @@ bool UsageCheck::Renders(const Rendering& rendering, const std::vector<uint32_t>
         if (Holds(stems, expected)) {
             return true;
         }
-        const std::string& prefix = m_translationStems.stem[expected];
-        if (prefix.size() >= kShortestPrefixStem &&
-            std::any_of(stems.begin(), stems.end(), [&](uint32_t stem) {
-                return m_translationStems.stem[stem].starts_with(prefix);
+        // One stem beginning with the other: "файловый" for "файл", "выравнивать" for
+        // "выравнивание".
+        const std::string& rendering = m_translationStems.stem[expected];
+        if (std::any_of(stems.begin(), stems.end(), [&](uint32_t stem) {
+                const std::string& other = m_translationStems.stem[stem];
+                const std::string& shorter = other.size() < rendering.size() ? other : rendering;
+                const std::string& longer = other.size() < rendering.size() ? rendering : other;
+                return shorter.size() >= kShortestPrefixStem && longer.starts_with(shorter);
             })) {
             return true;
         }

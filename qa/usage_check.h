@@ -12,10 +12,13 @@
 // Decide finds, for each source word of at least 5 learnt records, the stems that stand in at
 // least 80% of the translations of those records: the word's renderings. (Only the first 1000
 // records of a word are counted for this, which is plenty for a share.) The one named is the
-// rendering the word most often comes with where the stem occurs at all.
+// rendering most bound to the word: the most of whose own uses come with it. A word has no
+// renderings when that is less than 30% (a stem that comes with the word only because it comes
+// with nearly everything, "нельзя" with "combined" in "cannot be combined").
 //
 // Check then reports each source word of a record whose translation holds none of the word's
-// renderings, nor a word whose stem begins with one ("файловый" for "файл").
+// renderings, nor a word of whose stem a rendering's is the beginning or the other way round
+// (four letters at least: "файловый" for "файл", "выравнивать" for "выравнивание").
 #pragma once
 
 #include <cstdint>

@@ -137,7 +137,7 @@ TEST(CapitalCheck, FindsAChangedFirstLetter) {
                     {"Open file", "открыть файл", "begins with a capital, the translation with a"},
                     {"of %d files", "Из %d файлов", "small letter, the translation with a capital"},
                     {"Error: %s", "ошибка: %s", "capital"},
-                    {"...and more", "...И другие", "small letter"},
+                    {"...and more", "...Ещё", "small letter"},
                 });
 }
 
