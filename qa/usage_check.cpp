@@ -14,10 +14,15 @@ namespace qa {
 namespace {
 
 constexpr uint32_t kFewestRecords = 5;
+// Sources of more words than this are help texts, which translations say in words of their own.
+constexpr size_t kLongestSource = 10;
 constexpr double kShare = 0.8;
 constexpr uint32_t kCountedRecords = 1000;
 constexpr size_t kShortestWord = 3;
-constexpr size_t kShortestPrefixStem = 4;
+// Two stems are of one root when they begin alike for five letters, or the shorter, of four
+// letters at least, begins the other.
+constexpr size_t kShortestRoot = 4;
+constexpr size_t kCommonRoot = 5;
 // The least share of a rendering's own uses that come with the word: a stem that stands in
 // most translations of the word only because it stands in most translations at all ("нельзя"
 // in every "cannot be combined") is none.
@@ -136,7 +141,12 @@ uint32_t UsageCheck::RussianId(std::string_view word) {
 }
 
 std::vector<uint32_t> UsageCheck::SourceWords(std::string_view source) {
-    const std::string masked = MaskFormatTokens(source);
+    // Placeholders and literals ("file://", "--type") are no words of the text.
+    std::string masked = MaskFormatTokens(source);
+    for (const std::string_view literal : Literals(source)) {
+        masked.replace(static_cast<size_t>(literal.data() - source.data()), literal.size(),
+                       literal.size(), ' ');
+    }
     std::vector<uint32_t> ids;
     for (const std::string_view word : Words(masked)) {
         ids.push_back(EnglishId(word));
@@ -149,6 +159,14 @@ std::vector<uint32_t> UsageCheck::TranslationStems(std::string_view translation)
     std::vector<uint32_t> ids;
     for (const std::string_view word : Words(masked)) {
         ids.push_back(RussianId(word));
+        // Each part of a compound stands for itself too: "кнопка" in "радио-кнопка".
+        for (size_t start = 0, hyphen = word.find('-'); hyphen != std::string_view::npos;
+             start = hyphen + 1, hyphen = word.find('-', start)) {
+            ids.push_back(RussianId(word.substr(start, hyphen - start)));
+            if (word.find('-', hyphen + 1) == std::string_view::npos) {
+                ids.push_back(RussianId(word.substr(hyphen + 1)));
+            }
+        }
     }
     return SortedOnce(std::move(ids));
 }
@@ -216,14 +234,18 @@ bool UsageCheck::Renders(const Rendering& rendering, const std::vector<uint32_t>
         if (Holds(stems, expected)) {
             return true;
         }
-        // One stem beginning with the other: "файловый" for "файл", "выравнивать" for
-        // "выравнивание".
+        // Stems of one root: "файловый" for "файл", "выравнивать" for "выравнивание",
+        // "администрирование" for "административный".
         const std::string& rendering = m_translationStems.stem[expected];
         if (std::any_of(stems.begin(), stems.end(), [&](uint32_t stem) {
                 const std::string& other = m_translationStems.stem[stem];
-                const std::string& shorter = other.size() < rendering.size() ? other : rendering;
-                const std::string& longer = other.size() < rendering.size() ? rendering : other;
-                return shorter.size() >= kShortestPrefixStem && longer.starts_with(shorter);
+                const size_t shorter = std::min(other.size(), rendering.size());
+                const size_t common = static_cast<size_t>(
+                    std::mismatch(other.begin(), other.begin() + static_cast<ptrdiff_t>(shorter),
+                                  rendering.begin())
+                        .first -
+                    other.begin());
+                return shorter >= kShortestRoot && common >= std::min(shorter, kCommonRoot);
             })) {
             return true;
         }
@@ -262,9 +284,12 @@ std::vector<Problem> UsageCheck::Check(std::string_view source, std::string_view
         return {};
     }
     const std::vector<uint32_t> words = SourceWords(source);
-    std::vector<Problem> problems;
+    if (words.size() > kLongestSource) {
+        return {};
+    }
     std::vector<uint32_t> stems;
     bool stemsRead = false;
+    std::vector<uint32_t> missed;
     for (const uint32_t word : words) {
         const auto rendering = m_renderings.find(word);
         if (rendering == m_renderings.end()) {
@@ -275,11 +300,17 @@ std::vector<Problem> UsageCheck::Check(std::string_view source, std::string_view
             stemsRead = true;
         }
         if (!Renders(rendering->second, stems)) {
-            problems.push_back(
-                {m_sourceWords.form[word], Message(word, rendering->second, words, stems)});
+            missed.push_back(word);
         }
     }
-    return problems;
+    // A translation that renders two of its source's words otherwise says the sentence in
+    // words of its own, which is the translator's choice; one word otherwise in a translation
+    // that follows its source is the finding.
+    if (missed.size() != 1) {
+        return {};
+    }
+    const uint32_t word = missed.front();
+    return {{m_sourceWords.form[word], Message(word, m_renderings.at(word), words, stems)}};
 }
 
 }  // namespace qa

@@ -16,9 +16,13 @@
 // renderings when that is less than 30% (a stem that comes with the word only because it comes
 // with nearly everything, "нельзя" with "combined" in "cannot be combined").
 //
-// Check then reports each source word of a record whose translation holds none of the word's
-// renderings, nor a word of whose stem a rendering's is the beginning or the other way round
-// (four letters at least: "файловый" for "файл", "выравнивать" for "выравнивание").
+// Check then reports the source word of a record whose translation holds none of the word's
+// renderings, nor a word of their root (stems that begin alike for five letters, or of which
+// the shorter, of four letters at least, begins the other: "файловый" for "файл", "выравнивать"
+// for "выравнивание"; each part of a compound: "радио-кнопка"), when it is the only word of the
+// source with renderings that the translation misses: a translation that misses two says the
+// sentence in words of its own. So does a help text: only sources of at most ten words are
+// judged. Placeholders and literals (URLs, paths, options) are not read.
 #pragma once
 
 #include <cstdint>
