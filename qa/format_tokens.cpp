@@ -218,8 +218,9 @@ bool IsAsciiLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-// What a literal may follow besides white space: a bracket, a quote or '='.
-constexpr std::string_view kBeforeLiteral = "([{<\"'`=\xAB\x93\x84";
+// What a literal may follow besides white space: a comma, a semicolon, a bracket, a quote or
+// '='.
+constexpr std::string_view kBeforeLiteral = ",;([{<\"'`=\xAB\x93\x84";
 
 // Whether a literal may begin at text[at]: at the start, or after white space or one of
 // kBeforeLiteral, which it does not begin with.
@@ -229,9 +230,10 @@ bool IsLiteralStart(std::string_view text, size_t at) {
             kBeforeLiteral.find(text[at - 1]) != std::string_view::npos);
 }
 
-// The end of the run of characters that are not white space or quotes, from at.
+// The end of the run of characters that are not white space, commas, semicolons or quotes, from
+// at.
 size_t RunEnd(std::string_view text, size_t at) {
-    constexpr std::string_view kStop = "\"'<>\xAB\xBB\x93\x94";
+    constexpr std::string_view kStop = ",;\"'<>\xAB\xBB\x93\x94";
     while (at < text.size() && !IsSpace(text[at]) &&
            kStop.find(text[at]) == std::string_view::npos) {
         ++at;

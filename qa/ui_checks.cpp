@@ -97,18 +97,20 @@ std::string Marked(const Accelerator& accelerator) {
     return std::string("\"") + accelerator.marker + accelerator.letter + "\"";
 }
 
-// The words of a text that follow themselves with only white space between, in any case.
+// The words of a text that follow themselves, in any case, with one white-space character
+// between (a wider gap lines up the columns of a help text: "--file=FILE  FILE is...").
 std::vector<std::string> DoubledWords(std::string_view text) {
     const std::string masked = MaskFormatTokens(text);
     const std::vector<std::string_view> words = Words(masked);
     std::vector<std::string> doubled;
     for (size_t i = 1; i < words.size(); ++i) {
         const std::string_view before = words[i - 1];
-        const std::string_view gap(
-            before.data() + before.size(),
-            static_cast<size_t>(words[i].data() - before.data()) - before.size());
-        if (!gap.empty() && std::all_of(gap.begin(), gap.end(), IsSpace) &&
-            IsLetterWord(words[i]) && FoldCase(before) == FoldCase(words[i])) {
+        // The gap as the text has it: a placeholder between the words is no white space.
+        const size_t gapStart = static_cast<size_t>(before.data() - masked.data()) + before.size();
+        const std::string_view gap =
+            text.substr(gapStart, static_cast<size_t>(words[i].data() - masked.data()) - gapStart);
+        if (gap.size() == 1 && IsSpace(gap.front()) && IsLetterWord(words[i]) &&
+            FoldCase(before) == FoldCase(words[i])) {
             doubled.emplace_back(words[i]);
         }
     }

@@ -21,8 +21,9 @@ std::string CheckWhitespace(std::string_view source, std::string_view translatio
 // A source with several markers is not a label and is left alone.
 std::string CheckAccelerators(std::string_view source, std::string_view translation);
 
-// A word of letters written twice in a row with white space alone between, in any case ("в в",
-// "Файл файл"), unless the source doubles a word too ("very very").
+// A word of letters written twice in a row with one white-space character between, in any case
+// ("в в", "Файл файл", "файл\nфайл"), unless the source doubles a word too ("very very"). Words
+// a placeholder or a wider gap parts ("в %s в", the columns of a help text) are no doubling.
 std::string CheckDoubledWords(std::string_view source, std::string_view translation);
 
 // Brackets and quotes close in the order they open: () [] {} «» “” „“ `' and straight double

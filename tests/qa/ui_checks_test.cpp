@@ -70,13 +70,16 @@ TEST(DoubledWordCheck, FindsAWordWrittenTwice) {
 }
 
 TEST(DoubledWordCheck, LeavesAloneWhatIsNoDoubling) {
-    ExpectCases(qa::CheckDoubledWords, {
-                                           {"Very very long", "Очень очень длинный", ""},
-                                           {"Yes, yes", "Да, да", ""},
-                                           {"Somewhere", "еле-еле", ""},
-                                           {"%s %s", "%s %s", ""},
-                                           {"Size 10 10", "Размер 10 10", ""},
-                                       });
+    ExpectCases(qa::CheckDoubledWords,
+                {
+                    {"Very very long", "Очень очень длинный", ""},
+                    {"Yes, yes", "Да, да", ""},
+                    {"Somewhere", "еле-еле", ""},
+                    {"%s %s", "%s %s", ""},
+                    {"Size 10 10", "Размер 10 10", ""},
+                    {"in %s at line %u", "в %s в строке %u", ""},
+                    {"  -b, --file=FILE  read FILE", "  -b, --file=ФАЙЛ  ФАЙЛ читается", ""},
+                });
 }
 
 TEST(BracketCheck, FindsMarksThatDoNotClose) {
