@@ -72,7 +72,7 @@ bool IsCheckedWord(std::string_view text, std::string_view word) {
     std::string_view before = text.substr(0, static_cast<size_t>(word.data() - text.data()));
     before.remove_suffix(TrailingSpace(before).size());
     return before.empty() ||
-           std::string_view(".!?:\n").find(before.back()) != std::string_view::npos;
+           std::string_view(".!?\n").find(before.back()) != std::string_view::npos;
 }
 
 }  // namespace

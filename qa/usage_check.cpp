@@ -1,10 +1,7 @@
 #include "qa/usage_check.h"
 
-#include <libstemmer.h>
-
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "codepage/cp1251.h"
 #include "qa/format_tokens.h"
@@ -13,10 +10,10 @@
 namespace qa {
 namespace {
 
-constexpr uint32_t kFewestRecords = 5;
+constexpr uint32_t kFewestRecords = 8;
 // Sources of more words than this are help texts, which translations say in words of their own.
 constexpr size_t kLongestSource = 10;
-constexpr double kShare = 0.8;
+constexpr double kShare = 0.85;
 constexpr uint32_t kCountedRecords = 1000;
 constexpr size_t kShortestWord = 3;
 // Two stems are of one root when they begin alike for five letters, or the shorter, of four
@@ -53,6 +50,23 @@ bool IsRussianFunctionWord(const std::string& folded) {
     return std::binary_search(kWords.begin(), kWords.end(), folded);
 }
 
+// An English word without the ending of its plural ("files", "entries", "boxes"), so that both
+// forms are one word; derived words ("optional", "colorized") stay words of their own.
+std::string Singular(const std::string& word) {
+    const auto endsWith = [&](std::string_view ending) { return word.ends_with(ending); };
+    if (word.size() > 4 && endsWith("ies")) {
+        return word.substr(0, word.size() - 3) + "y";
+    }
+    if (word.size() > 4 && (endsWith("sses") || endsWith("xes") || endsWith("ches") ||
+                            endsWith("shes") || endsWith("zes"))) {
+        return word.substr(0, word.size() - 2);
+    }
+    if (word.size() > 3 && endsWith("s") && !endsWith("ss") && !endsWith("us") && !endsWith("is")) {
+        return word.substr(0, word.size() - 1);
+    }
+    return word;
+}
+
 bool IsLatinWord(std::string_view word) {
     return std::all_of(word.begin(), word.end(), IsLatinLetter);
 }
@@ -69,6 +83,22 @@ std::vector<uint32_t> SortedOnce(std::vector<uint32_t> ids) {
         ids.erase(ids.begin());
     }
     return ids;
+}
+
+// A stem without the negation it may begin with ("неожидан", "ожида").
+std::string_view WithoutNegation(std::string_view stem) {
+    static const std::string kNot = cp1251::FromUtf8Literal("не");
+    return stem.size() > kNot.size() + kShortestRoot && stem.starts_with(kNot)
+               ? stem.substr(kNot.size())
+               : stem;
+}
+
+bool AreOfOneRoot(std::string_view a, std::string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    const size_t common = static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<ptrdiff_t>(shorter), b.begin()).first -
+        a.begin());
+    return shorter >= kShortestRoot && common >= std::min(shorter, kCommonRoot);
 }
 
 bool Holds(const std::vector<uint32_t>& sorted, uint32_t id) {
@@ -91,18 +121,13 @@ uint32_t UsageCheck::Vocabulary::IdOf(const std::string& stemText, std::string_v
     return found->second;
 }
 
-UsageCheck::UsageCheck() : m_english(sb_stemmer_new("english", "UTF_8"), sb_stemmer_delete) {
-    if (!m_english) {
-        throw std::runtime_error("the stemmer library has no English stemmer");
-    }
+UsageCheck::UsageCheck() {
     // Id 0 stands for a word left out.
     for (Vocabulary* vocabulary : {&m_sourceWords, &m_translationStems}) {
         vocabulary->form.emplace_back();
         vocabulary->stem.emplace_back();
     }
 }
-
-UsageCheck::~UsageCheck() = default;
 
 uint32_t UsageCheck::EnglishId(std::string_view word) {
     const auto known = m_sourceWords.words.find(word);
@@ -113,14 +138,7 @@ uint32_t UsageCheck::EnglishId(std::string_view word) {
     const std::string folded = FoldCase(word);
     if (word.size() >= kShortestWord && IsLatinWord(word) && !IsWrittenInCapitals(word) &&
         !IsEnglishFunctionWord(folded)) {
-        const sb_symbol* stem =
-            sb_stemmer_stem(m_english.get(), reinterpret_cast<const sb_symbol*>(folded.data()),
-                            static_cast<int>(folded.size()));
-        const std::string stemText =
-            stem != nullptr ? std::string(reinterpret_cast<const char*>(stem),
-                                          static_cast<size_t>(sb_stemmer_length(m_english.get())))
-                            : folded;
-        id = m_sourceWords.IdOf(stemText, word);
+        id = m_sourceWords.IdOf(Singular(folded), word);
     }
     m_sourceWords.words.emplace(word, id);
     return id;
@@ -229,6 +247,11 @@ void UsageCheck::Decide() {
     m_together = {};
 }
 
+bool UsageCheck::KeepsWord(std::string_view translation, uint32_t word) const {
+    const std::string folded = FoldCase(translation);
+    return folded.find(m_sourceWords.form[word]) != std::string::npos;
+}
+
 bool UsageCheck::Renders(const Rendering& rendering, const std::vector<uint32_t>& stems) const {
     for (const uint32_t expected : rendering.stems) {
         if (Holds(stems, expected)) {
@@ -236,16 +259,9 @@ bool UsageCheck::Renders(const Rendering& rendering, const std::vector<uint32_t>
         }
         // Stems of one root: "файловый" for "файл", "выравнивать" for "выравнивание",
         // "администрирование" for "административный".
-        const std::string& rendering = m_translationStems.stem[expected];
+        const std::string_view rendering = WithoutNegation(m_translationStems.stem[expected]);
         if (std::any_of(stems.begin(), stems.end(), [&](uint32_t stem) {
-                const std::string& other = m_translationStems.stem[stem];
-                const size_t shorter = std::min(other.size(), rendering.size());
-                const size_t common = static_cast<size_t>(
-                    std::mismatch(other.begin(), other.begin() + static_cast<ptrdiff_t>(shorter),
-                                  rendering.begin())
-                        .first -
-                    other.begin());
-                return shorter >= kShortestRoot && common >= std::min(shorter, kCommonRoot);
+                return AreOfOneRoot(WithoutNegation(m_translationStems.stem[stem]), rendering);
             })) {
             return true;
         }
@@ -299,7 +315,7 @@ std::vector<Problem> UsageCheck::Check(std::string_view source, std::string_view
             stems = TranslationStems(translation);
             stemsRead = true;
         }
-        if (!Renders(rendering->second, stems)) {
+        if (!Renders(rendering->second, stems) && !KeepsWord(translation, word)) {
             missed.push_back(word);
         }
     }

@@ -5,12 +5,13 @@
 // Learn is given the records the team has translated: those ticked translated or checked,
 // each with its own translation (a twin showing another record's text repeats it). A source
 // word is an English word of three or more letters that is no function word and not written
-// in capitals alone, outside placeholders; words of one English stem ("file", "files") are one
-// word. A translation's words are taken by their Russian stems (russian_stemmer.h), leaving out
-// words shorter than three letters and Russian function words ("для", "что", "это").
+// in capitals alone, outside placeholders; a plural is its singular's word ("files", "file"),
+// while derived words are words of their own ("optional", "option"). A translation's words are
+// taken by their Russian stems (russian_stemmer.h), leaving out words shorter than three letters
+// and Russian function words ("для", "что", "это").
 //
-// Decide finds, for each source word of at least 5 learnt records, the stems that stand in at
-// least 80% of the translations of those records: the word's renderings. (Only the first 1000
+// Decide finds, for each source word of at least 8 learnt records, the stems that stand in at
+// least 85% of the translations of those records: the word's renderings. (Only the first 1000
 // records of a word are counted for this, which is plenty for a share.) The one named is the
 // rendering most bound to the word: the most of whose own uses come with it. A word has no
 // renderings when that is less than 30% (a stem that comes with the word only because it comes
@@ -18,15 +19,15 @@
 //
 // Check then reports the source word of a record whose translation holds none of the word's
 // renderings, nor a word of their root (stems that begin alike for five letters, or of which
-// the shorter, of four letters at least, begins the other: "файловый" for "файл", "выравнивать"
-// for "выравнивание"; each part of a compound: "радио-кнопка"), when it is the only word of the
+// the shorter, of four letters at least, begins the other, a negation "не" left out: "файловый"
+// for "файл", "выравнивать" for "выравнивание", "ожидалось" for "неожиданный"; each part of a
+// compound: "радио-кнопка"), nor the word itself as it is (code), when it is the only word of the
 // source with renderings that the translation misses: a translation that misses two says the
 // sentence in words of its own. So does a help text: only sources of at most ten words are
 // judged. Placeholders and literals (URLs, paths, options) are not read.
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -35,15 +36,11 @@
 #include "qa/finding.h"
 #include "qa/russian_stemmer.h"
 
-struct sb_stemmer;
-
 namespace qa {
 
 class UsageCheck {
 public:
-    // Throws std::runtime_error when the stemmer library has no English stemmer.
     UsageCheck();
-    ~UsageCheck();
     UsageCheck(const UsageCheck&) = delete;
     UsageCheck& operator=(const UsageCheck&) = delete;
 
@@ -83,11 +80,12 @@ private:
     uint32_t EnglishId(std::string_view word);
     uint32_t RussianId(std::string_view word);
     bool Renders(const Rendering& rendering, const std::vector<uint32_t>& stems) const;
+    // Whether the translation keeps the source word as it is (a name, code).
+    bool KeepsWord(std::string_view translation, uint32_t word) const;
     std::string Message(uint32_t word, const Rendering& rendering,
                         const std::vector<uint32_t>& sourceWords,
                         const std::vector<uint32_t>& stems) const;
 
-    std::unique_ptr<sb_stemmer, void (*)(sb_stemmer*)> m_english;
     RussianStemmer m_russian;
     Vocabulary m_sourceWords;
     Vocabulary m_translationStems;
