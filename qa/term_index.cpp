@@ -35,6 +35,14 @@ std::string ReferenceKey(std::string_view headword) {
     return key;
 }
 
+// The word with its hyphens and underscores made spaces.
+std::string ReplaceJoiners(std::string_view word) {
+    std::string parts(word);
+    std::replace_if(
+        parts.begin(), parts.end(), [](char c) { return c == '-' || c == '_'; }, ' ');
+    return parts;
+}
+
 }  // namespace
 
 TermIndex::TermIndex(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer) {
@@ -104,7 +112,12 @@ std::vector<uint32_t> TermIndex::StemIdsOf(std::string_view phrase, RussianStemm
         const std::string_view stem = stemmer.Stem(word);
         auto found = m_stemIds.find(stem);
         if (found == m_stemIds.end()) {
-            found = m_stemIds.emplace(stem, static_cast<uint32_t>(m_stemIds.size() + 1)).first;
+            const auto id = static_cast<uint32_t>(m_stemIds.size() + 1);
+            found = m_stemIds.emplace(stem, id).first;
+            m_stemTexts.emplace_back(stem);
+            if (stem.size() >= kRootPrefix) {
+                m_roots[std::string(stem.substr(0, kRootPrefix))].push_back(id);
+            }
         }
         ids.push_back(found->second);
     }
@@ -153,14 +166,38 @@ std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) con
     return found;
 }
 
+void TermIndex::AddStemsOf(std::string_view word, RussianStemmer& stemmer,
+                           std::vector<uint32_t>& stems) const {
+    if (word.size() < 2) {
+        return;
+    }
+    const std::string_view stem = stemmer.Stem(word);
+    const auto exact = m_stemIds.find(stem);
+    if (exact != m_stemIds.end()) {
+        stems.push_back(exact->second);
+    }
+    if (stem.size() >= kRootPrefix) {
+        const auto roots = m_roots.find(stem.substr(0, kRootPrefix));
+        if (roots != m_roots.end()) {
+            for (const uint32_t id : roots->second) {
+                if (AreOfOneRoot(stem, m_stemTexts[id - 1])) {
+                    stems.push_back(id);
+                }
+            }
+        }
+    }
+}
+
 std::vector<uint32_t> TermIndex::StemsOf(std::string_view translation,
                                          RussianStemmer& stemmer) const {
     std::vector<uint32_t> stems;
     for (const std::string_view word : Words(translation)) {
-        if (word.size() >= 2) {
-            const auto stem = m_stemIds.find(stemmer.Stem(word));
-            if (stem != m_stemIds.end()) {
-                stems.push_back(stem->second);
+        AddStemsOf(word, stemmer, stems);
+        // Each part of a compound stands for itself too: "кнопка" in "радио-кнопка".
+        if (word.find_first_of("-_") != std::string_view::npos) {
+            const std::string parts = ReplaceJoiners(word);
+            for (const std::string_view part : Words(parts)) {
+                AddStemsOf(part, stemmer, stems);
             }
         }
     }

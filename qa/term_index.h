@@ -13,7 +13,9 @@
 // Each equivalent is kept as the stems of its words of two or more letters (russian_stemmer.h),
 // as small numbers: a translation is read once into the set of its stems, and an equivalent
 // is found in it when all its stems are there, in any order, so "открыть файл" finds "файл"
-// in "Не удаётся открыть файлы".
+// in "Не удаётся открыть файлы". A translation's word stands for every equivalent's stem of its
+// root (AreOfOneRoot: "подписи" for "подпись", whose stems the stemmer parts), and each part
+// of a compound for itself ("кнопка" in "радио-кнопка", "файл" in "base-файл").
 #pragma once
 
 #include <cstdint>
@@ -80,10 +82,16 @@ private:
 
     void AddTerms(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer);
     std::vector<uint32_t> StemIdsOf(std::string_view phrase, RussianStemmer& stemmer);
+    void AddStemsOf(std::string_view word, RussianStemmer& stemmer,
+                    std::vector<uint32_t>& stems) const;
+
+    static constexpr size_t kRootPrefix = 4;
 
     std::vector<Term> m_terms;
     TextMap<Key> m_keys;
-    TextMap<uint32_t> m_stemIds;  // stem -> its number, from 1
+    TextMap<uint32_t> m_stemIds;             // stem -> its number, from 1
+    std::vector<std::string> m_stemTexts;    // by number less 1
+    TextMap<std::vector<uint32_t>> m_roots;  // the first kRootPrefix letters -> stems
 };
 
 }  // namespace qa

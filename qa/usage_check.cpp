@@ -16,10 +16,7 @@ constexpr size_t kLongestSource = 10;
 constexpr double kShare = 0.85;
 constexpr uint32_t kCountedRecords = 1000;
 constexpr size_t kShortestWord = 3;
-// Two stems are of one root when they begin alike for five letters, or the shorter, of four
-// letters at least, begins the other.
-constexpr size_t kShortestRoot = 4;
-constexpr size_t kCommonRoot = 5;
+constexpr size_t kShortestNegated = 4;  // letters a stem keeps without its negation
 // The least share of a rendering's own uses that come with the word: a stem that stands in
 // most translations of the word only because it stands in most translations at all ("нельзя"
 // in every "cannot be combined") is none.
@@ -88,17 +85,9 @@ std::vector<uint32_t> SortedOnce(std::vector<uint32_t> ids) {
 // A stem without the negation it may begin with ("неожидан", "ожида").
 std::string_view WithoutNegation(std::string_view stem) {
     static const std::string kNot = cp1251::FromUtf8Literal("не");
-    return stem.size() > kNot.size() + kShortestRoot && stem.starts_with(kNot)
+    return stem.size() > kNot.size() + kShortestNegated && stem.starts_with(kNot)
                ? stem.substr(kNot.size())
                : stem;
-}
-
-bool AreOfOneRoot(std::string_view a, std::string_view b) {
-    const size_t shorter = std::min(a.size(), b.size());
-    const size_t common = static_cast<size_t>(
-        std::mismatch(a.begin(), a.begin() + static_cast<ptrdiff_t>(shorter), b.begin()).first -
-        a.begin());
-    return shorter >= kShortestRoot && common >= std::min(shorter, kCommonRoot);
 }
 
 bool Holds(const std::vector<uint32_t>& sorted, uint32_t id) {

@@ -109,6 +109,7 @@ TEST_F(TerminologyTest, AcceptsInflectedAndEquivalentForms) {
         {"Usage: cmd FILE", "Использование: cmd ФАЙЛ", ""},
         {"Profile saved to %s", "Профиль сохранён в %s", ""},
         {"Open file", "", ""},
+        {"Open the base file", "Открыть base-файл", ""},
         {"Choose an option", "Выберите параметр", ""},
         {"Head of the list", "Начало списка", ""},
     };
