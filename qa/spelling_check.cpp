@@ -117,9 +117,16 @@ bool Speller::Knows(std::string_view word) const {
 }
 
 void SpellingCheck::Learn(std::string_view translation) {
+    // By the word as written, which needs no new string for a word seen before; folded once
+    // the set is read.
     for (const std::string_view word : Words(translation)) {
         if (IsCheckedWord(translation, word)) {
-            ++m_wordUses[FoldCase(word)];
+            const auto known = m_wordUses.find(word);
+            if (known != m_wordUses.end()) {
+                ++known->second;
+            } else {
+                m_wordUses.emplace(word, 1);
+            }
         }
     }
 }
@@ -142,17 +149,21 @@ bool SpellingCheck::Knows(std::string_view word) {
 }
 
 std::vector<Problem> SpellingCheck::Check(std::string_view source, std::string_view translation) {
-    const std::string maskedSource = FoldCase(MaskFormatTokens(source));
-    const std::vector<std::string_view> sourceWords = Words(maskedSource);
     const std::string masked = MaskFormatTokens(translation);
     std::vector<Problem> problems;
+    // The source's folded words, read at the first unknown word.
+    std::string foldedSource;
+    std::vector<std::string_view> sourceWords;
     for (const std::string_view word : Words(masked)) {
         if (!IsCheckedWord(masked, word) || Knows(word)) {
             continue;
         }
-        const std::string folded = FoldCase(word);
+        if (foldedSource.empty()) {
+            foldedSource = FoldCase(MaskFormatTokens(source));
+            sourceWords = Words(foldedSource);
+        }
         const bool inSource =
-            std::find(sourceWords.begin(), sourceWords.end(), folded) != sourceWords.end();
+            std::find(sourceWords.begin(), sourceWords.end(), FoldCase(word)) != sourceWords.end();
         const bool reported = std::any_of(problems.begin(), problems.end(),
                                           [&](const Problem& p) { return p.what == word; });
         if (!inSource && !reported) {

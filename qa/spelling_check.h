@@ -79,7 +79,7 @@ private:
 
     const Speller& m_speller;
     RussianStemmer m_stemmer;
-    TextMap<uint32_t> m_wordUses;  // by folded word, while learning
+    TextMap<uint32_t> m_wordUses;  // by the word as written, while learning
     TextMap<uint32_t> m_stemUses;  // by stem, once decided
     TextMap<bool> m_known;
 };
