@@ -4,8 +4,8 @@
 //   FOLDER holds DB/, written by `norvexdb-demo --records 1000000 FOLDER`.
 // Each run walks the set's Link records as the editor shows them (layout::ReadLinkRecord:
 // source, translation and comment through the tables and the Link store's file), then runs
-// every check over the set with the terminology index built from the dictionary, its text
-// report thrown away. Each job runs in a child process of its own, so that its peak resident
+// every check over the set, terminology with the dictionary's clear articles, its text report
+// thrown away. Each job runs in a child process of its own, so that its peak resident
 // memory is its own. The report gives the median time of each, their ratio, and the peaks.
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -28,6 +28,7 @@
 #include "layout/db_layout.h"
 #include "layout/link_record.h"
 #include "qa/qa_run.h"
+#include "qa/report_writers.h"
 
 namespace {
 
@@ -90,13 +91,22 @@ protected:
     std::streamsize xsputn(const char*, std::streamsize n) override { return n; }
 };
 
+// Every check, terminology with the dictionary's clear articles, and the text report.
 int CheckSet(const std::string& folder, int set) {
-    NullBuffer nothing;
-    std::ostream out(&nothing);
     qa::QaOptions options;
     options.sets = {set};
-    options.summary = true;
-    return qa::RunQa(*OpenOrExit(folder), options, out, std::cerr);
+    options.glossaries = {qa::kDictionaryGlossary};
+    std::string error;
+    const std::optional<qa::QaResult> result = qa::RunQa(*OpenOrExit(folder), options, error);
+    if (!result) {
+        std::fprintf(stderr, "norvex_bench_qa: %s\n", error.c_str());
+        return 2;
+    }
+    NullBuffer nothing;
+    std::ostream out(&nothing);
+    qa::WriteTextReport(out, *result, true);
+    std::printf("qa: %zu findings\n", result->findings.size());
+    return result->findings.empty() ? 0 : 1;
 }
 
 double Median(std::vector<double> values) {

@@ -48,7 +48,6 @@ std::string FileName(const std::string& path);
 struct ReadFailure {
     std::string file;
     std::string reason;
-    bool busy = false;
     explicit operator bool() const { return !file.empty(); }
     // "DB/M_Link_10.dbf: is missing".
     std::string Describe() const { return file + ": " + reason; }

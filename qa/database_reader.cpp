@@ -13,19 +13,22 @@ std::string_view InPlace(const CDbfTable& table, uint32_t offset) {
 }  // namespace
 
 bool SetReader::Open(const layout::Database& database, int set, std::string& error) {
-    const layout::TableSet& tables = layout::kTableSets[set];
     m_tables = database.OpenSet(set);
-    if (!m_tables->IsReadable()) {
-        error = m_tables->Failure().Describe();
+    return Attach(*m_tables, error);
+}
+
+bool SetReader::Attach(const layout::SetTables& tables, std::string& error) {
+    if (!tables.IsReadable()) {
+        error = tables.Failure().Describe();
         return false;
     }
-    const CDbfTable& english = m_tables->english.table;
-    m_reader.emplace(&english, m_tables->link.table);
+    const CDbfTable& english = tables.english.table;
+    m_reader.emplace(&english, tables.link.table);
     const layout::LinkFields& fields = m_reader->Fields();
     if (english.FindField(layout::kEnglishText) == nullptr || !fields.recordNum || !fields.linkTo ||
         !fields.text || !fields.flags) {
-        error =
-            std::string("the tables of set ") + tables.comboItem + " lack a field the editor reads";
+        error = std::string("the tables of set ") + layout::SetLetter(tables.set) +
+                " lack a field the editor reads";
         return false;
     }
     return true;
@@ -42,6 +45,7 @@ bool SetReader::Read(uint32_t n, LinkTexts& texts) const {
     texts.indexFrom = fields.indexFrom.Read(record);
     texts.held = m_reader->LinkStore().FileText(fields.text.Read(record));
     texts.translation = m_reader->Translation(n);
+    texts.comment = m_reader->Comment(n);
     texts.english = m_reader->English(n);
     return true;
 }
@@ -65,7 +69,7 @@ bool ReadDictionary(const layout::Database& database, std::vector<DictionaryEntr
         const uint8_t* record = table.GetRecord(n);
         if (record != nullptr) {
             entries.push_back({std::string(InPlace(table, english->GetUInt32(record))),
-                               std::string(InPlace(table, russian->GetUInt32(record)))});
+                               std::string(InPlace(table, russian->GetUInt32(record))), true});
         }
     }
     return true;

@@ -28,6 +28,7 @@ struct LinkTexts {
     std::string_view english;      // the source text
     std::string_view translation;  // the translation shown, through "LINK TO"
     std::string_view held;         // the record's own translation, its "TEXT"
+    std::string_view comment;      // the comment shown, through "LINK TO"
     uint32_t linkTo = 0;           // "LINK TO": the record whose translation is shown
     uint32_t indexFrom = 0;        // "INDEX FROM": records of one English text share it
     uint8_t flags = 0;
@@ -39,6 +40,9 @@ public:
     // message for a person (UTF-8) in error, when a file is missing or is not a table with
     // its text store.
     bool Open(const layout::Database& database, int set, std::string& error);
+    // Reads tables opened by another (a pass of layout::Database::ReadSet), which must stay
+    // open while the reader is used; false, with the message in error, as Open.
+    bool Attach(const layout::SetTables& tables, std::string& error);
 
     uint32_t RecordCount() const { return m_reader ? m_reader->RecordCount() : 0; }
     // Whether the Link table has "INDEX FROM", which the twins check needs.
@@ -48,12 +52,12 @@ public:
     bool Read(uint32_t n, LinkTexts& texts) const;
 
 private:
-    std::unique_ptr<layout::SetTables> m_tables;
+    std::unique_ptr<layout::SetTables> m_tables;  // when the reader opened them itself
     std::optional<layout::SetReader> m_reader;  // over the two tables, once they are open
 };
 
-// The dictionary of the database: every record's headword and article, in record order.
-// False, with a message in error, when it cannot be opened.
+// The dictionary of the database: every record's headword and article, in record order, each
+// marked general. False, with a message in error, when it cannot be opened.
 bool ReadDictionary(const layout::Database& database, std::vector<DictionaryEntry>& entries,
                     std::string& error);
 

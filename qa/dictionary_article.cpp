@@ -45,8 +45,9 @@ bool IsSenseNumber(std::string_view word) {
     return word.back() == ')' && body.size() == 1 && IsLetter(body[0]);
 }
 
-// The pieces of a text without notes: runs of words between separators and sense numbers.
-std::vector<std::vector<std::string_view>> Pieces(std::string_view text) {
+// The pieces of a text without notes: runs of words between separators and sense numbers,
+// which are counted in senseNumbers.
+std::vector<std::vector<std::string_view>> Pieces(std::string_view text, int& senseNumbers) {
     std::vector<std::vector<std::string_view>> pieces(1);
     size_t i = 0;
     while (i < text.size()) {
@@ -63,6 +64,7 @@ std::vector<std::vector<std::string_view>> Pieces(std::string_view text) {
             }
             const std::string_view word = text.substr(start, i - start);
             if (IsSenseNumber(word)) {
+                ++senseNumbers;
                 pieces.emplace_back();
             } else {
                 pieces.back().push_back(word);
@@ -137,7 +139,8 @@ void AddOnce(std::vector<std::string>& list, std::string item) {
 ArticleEquivalents ParseArticle(std::string_view article) {
     ArticleEquivalents result;
     const std::string text = WithoutNotes(article);
-    for (std::vector<std::string_view>& words : Pieces(text)) {
+    int senseNumbers = 0;
+    for (std::vector<std::string_view>& words : Pieces(text, senseNumbers)) {
         words.erase(std::remove_if(words.begin(), words.end(),
                                    [](std::string_view w) { return w.front() == '_'; }),
                     words.end());
@@ -150,6 +153,7 @@ ArticleEquivalents ParseArticle(std::string_view article) {
             AddOnce(result.equivalents, Equivalent(words));
         }
     }
+    result.severalSenses = senseNumbers >= 2;
     return result;
 }
 

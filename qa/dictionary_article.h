@@ -30,6 +30,8 @@ namespace qa {
 struct ArticleEquivalents {
     std::vector<std::string> equivalents;  // Russian words and phrases, code page 1251
     std::vector<std::string> references;   // English headwords of cross-references
+    // The article numbers two or more senses ("1) выбор 2) опцион", "1. _n. ... 2. _v. ...").
+    bool severalSenses = false;
 };
 
 ArticleEquivalents ParseArticle(std::string_view article);

@@ -2,11 +2,15 @@
 
 #include <numeric>
 
+#include "codepage/cp1251.h"
+
 namespace qa {
 
 const char* CheckName(Check check) {
     static constexpr std::array<const char*, kCheckCount> kNames = {
-        "consistency", "twins", "state", "terminology", "placeholders", "numbers", "punctuation"};
+        "consistency",  "twins",    "state",       "terminology", "usage",        "spelling",
+        "placeholders", "numbers",  "punctuation", "whitespace",  "accelerators", "doubled",
+        "brackets",     "literals", "capitals",    "length"};
     return kNames[static_cast<size_t>(check)];
 }
 
@@ -50,6 +54,11 @@ std::optional<CheckSelection> CheckSelection::Parse(std::string_view list, std::
     return selection;
 }
 
+std::string FindingKey(const Finding& finding) {
+    return std::string(1, finding.set) + ':' + std::to_string(finding.record) + ':' +
+           CheckName(finding.check) + ':' + cp1251::ToUtf8(finding.what);
+}
+
 uint32_t SetSummary::FindingCount() const {
     return std::accumulate(findings.begin(), findings.end(), 0u);
 }
@@ -58,6 +67,14 @@ uint32_t QaSummary::FindingCount() const {
     uint32_t count = 0;
     for (const SetSummary& set : sets) {
         count += set.FindingCount();
+    }
+    return count;
+}
+
+uint32_t QaSummary::FindingCount(Check check) const {
+    uint32_t count = 0;
+    for (const SetSummary& set : sets) {
+        count += set.findings[static_cast<size_t>(check)];
     }
     return count;
 }

@@ -1,5 +1,5 @@
-// What the quality checks report: the checks by name, one finding, where findings go, and
-// the summary of a run.
+// What the quality checks report: the checks by name, one finding and its key, and the summary
+// of a run.
 #pragma once
 
 #include <array>
@@ -15,16 +15,27 @@ enum class Check : uint8_t {
     consistency,   // one source, different translations across records
     twins,         // records of one English text (one "INDEX FROM") holding different texts
     state,         // the flags against the texts; bookmarks on request
-    terminology,   // a dictionary term without one of its Russian equivalents
+    terminology,   // a glossary term without one of its Russian equivalents
+    usage,         // a source word rendered otherwise than the team's own translations do
+    spelling,      // words of the translation the Russian spelling dictionary does not know
     placeholders,  // printf, brace, markup, entities, escapes
     numbers,       // the digits
-    punctuation,   // white space at either end and the final punctuation mark
+    punctuation,   // the final punctuation mark
+    whitespace,    // white space at either end, line ends
+    accelerators,  // the mnemonic marker of a menu item or a button
+    doubled,       // a word written twice in a row
+    brackets,      // brackets and quotes that open and close
+    literals,      // URLs, e-mail addresses, paths and command-line options
+    capitals,      // the case of the first letter
+    length,        // a translation far longer or shorter than the set's usual share
 };
 
-inline constexpr size_t kCheckCount = 7;
+inline constexpr size_t kCheckCount = 16;
 inline constexpr std::array<Check, kCheckCount> kAllChecks = {
-    Check::consistency,  Check::twins,   Check::state,      Check::terminology,
-    Check::placeholders, Check::numbers, Check::punctuation};
+    Check::consistency, Check::twins,      Check::state,        Check::terminology,
+    Check::usage,       Check::spelling,   Check::placeholders, Check::numbers,
+    Check::punctuation, Check::whitespace, Check::accelerators, Check::doubled,
+    Check::brackets,    Check::literals,   Check::capitals,     Check::length};
 
 // The check's name, as --check takes it and the reports write it.
 const char* CheckName(Check check);
@@ -51,18 +62,25 @@ struct Finding {
     char set = 'M';       // 'M', 'U' or 'V'
     uint32_t record = 0;  // the Link record's number, as the editor's go-to box takes it
     Check check = Check::consistency;
+    // What is wrong, in few words that depend on the record's own texts alone (a missed term,
+    // an unknown word, a missing placeholder): with the set, the record and the check it makes
+    // the finding's key, which stays the same from run to run while the record's texts do.
+    std::string what;
     std::string source;       // the English source text
     std::string translation;  // the translation the check looked at (see docs/qa.md)
+    std::string comment;      // the comment the editor shows with it
+    uint8_t flags = 0;        // the record's "FLAGS"
     std::string message;      // what is wrong, for a person
 };
 
-// Where findings go, in the order the checks make them: set by set, record by record, and
-// for one record in the order of Check.
-class FindingSink {
-public:
-    virtual ~FindingSink() = default;
-    virtual void Add(const Finding& finding) = 0;
+// One thing a check found wrong with a record, before it is made a finding (code page 1251).
+struct Problem {
+    std::string what;  // as Finding::what
+    std::string message;
 };
+
+// The key of a finding, in UTF-8: "M:598:spelling:ошибкаа" (set, record, check, what).
+std::string FindingKey(const Finding& finding);
 
 // One table set's progress and findings.
 struct SetSummary {
@@ -77,7 +95,7 @@ struct SetSummary {
     uint32_t FindingCount() const;
 };
 
-// A dictionary term that translations leave out, over the whole run.
+// A glossary term that translations leave out, over the whole run.
 struct MissedTerm {
     std::string term;  // code page 1251
     uint32_t missed = 0;
@@ -85,11 +103,17 @@ struct MissedTerm {
 };
 
 struct QaSummary {
+    CheckSelection checks;  // the checks the run made
     std::vector<SetSummary> sets;
     std::vector<MissedTerm> missedTerms;  // the most often missed first
     std::vector<std::string> notes;       // what could not be checked, and why (UTF-8)
+    // Findings left out of the report because an earlier run's report holds them, or a
+    // reviewer judged them false.
+    uint32_t inBaseline = 0;
+    uint32_t ignored = 0;
 
     uint32_t FindingCount() const;
+    uint32_t FindingCount(Check check) const;
 };
 
 // A share of a whole in percent; 0 for an empty whole.

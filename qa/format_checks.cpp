@@ -168,35 +168,13 @@ std::vector<std::string_view> Unmatched(const NumberTally& a, const NumberTally&
     return left;
 }
 
-// The white space at the start (atEnd false) or at the end of a text.
-std::string_view Blank(std::string_view text, bool atEnd) {
-    size_t n = 0;
-    while (n < text.size() && IsSpace(atEnd ? text[text.size() - 1 - n] : text[n])) {
-        ++n;
-    }
-    return atEnd ? text.substr(text.size() - n) : text.substr(0, n);
-}
-
-// White space written so that a person sees it: "\n", "\t", "\xA0" for the no-break space.
-std::string Shown(std::string_view blank) {
-    std::string shown = "\"";
-    for (const char c : blank) {
-        shown += c == '\n'     ? "\\n"
-                 : c == '\t'   ? "\\t"
-                 : c == '\r'   ? "\\r"
-                 : c == '\xA0' ? "\\xA0"
-                               : std::string(1, c);
-    }
-    return shown + "\"";
-}
-
 constexpr std::string_view kClosingMarks = "\"')]}\xBB\x94\x92";  // " ' ) ] } » ” ’
 constexpr std::string_view kOpeningMarks = "\"'(\xAB\x93\x91";    // " ' ( « “ ‘
 constexpr char kEllipsis = '\x85';                                // …
 
 // The final punctuation mark of a text, "..." for an ellipsis, or empty for none.
 std::string_view FinalMark(std::string_view text) {
-    text.remove_suffix(Blank(text, true).size());
+    text.remove_suffix(TrailingSpace(text).size());
     const std::string_view original = text;
     while (!text.empty() && kClosingMarks.find(text.back()) != std::string_view::npos) {
         text.remove_suffix(1);
@@ -250,6 +228,17 @@ std::string CheckPlaceholders(std::string_view source, std::string_view translat
     return message;
 }
 
+std::string CheckLiterals(std::string_view source, std::string_view translation) {
+    const auto tally = [](std::string_view text) {
+        Tally literals;
+        for (const std::string_view literal : Literals(text)) {
+            literals.Add(std::string(literal), literal);
+        }
+        return literals;
+    };
+    return MissingAndExtra(tally(source), tally(translation), "literals");
+}
+
 std::string CheckNumbers(std::string_view source, std::string_view translation) {
     const NumberTally sourceTally(source);
     const NumberTally translationTally(translation);
@@ -268,23 +257,13 @@ std::string CheckNumbers(std::string_view source, std::string_view translation) 
 }
 
 std::string CheckPunctuation(std::string_view source, std::string_view translation) {
-    std::string message;
-    for (const bool atEnd : {false, true}) {
-        const std::string_view sourceBlank = Blank(source, atEnd);
-        const std::string_view translationBlank = Blank(translation, atEnd);
-        if (sourceBlank != translationBlank) {
-            Append(message, std::string("the source ") + (atEnd ? "ends" : "starts") + " with " +
-                                Shown(sourceBlank) + ", the translation with " +
-                                Shown(translationBlank));
-        }
-    }
     const std::string_view sourceMark = FinalMark(source);
     const std::string_view translationMark = FinalMark(translation);
-    if (sourceMark != translationMark) {
-        Append(message, "the source ends with " + MarkName(sourceMark) + ", the translation with " +
-                            MarkName(translationMark));
+    if (sourceMark == translationMark) {
+        return {};
     }
-    return message;
+    return "the source ends with " + MarkName(sourceMark) + ", the translation with " +
+           MarkName(translationMark);
 }
 
 }  // namespace qa

@@ -23,9 +23,13 @@ std::string CheckPlaceholders(std::string_view source, std::string_view translat
 // one added by the translation when the source has the English word ("two", "second").
 std::string CheckNumbers(std::string_view source, std::string_view translation);
 
-// The white space at the start and at the end are the same bytes, and the final punctuation
-// mark is the same: one of "." ":" "?" "!" and the ellipsis ("…" or "..."), or none. Closing
-// quotes and brackets after the mark are looked through, so "Done." and «Готово». agree.
+// Every URL, e-mail address, path and command-line option of the source (format_tokens.h)
+// stands in the translation unchanged, as often, and the translation adds none.
+std::string CheckLiterals(std::string_view source, std::string_view translation);
+
+// The final punctuation mark is the same: one of "." ":" "?" "!" and the ellipsis ("…" or
+// "..."), or none; white space after it is the whitespace check's (ui_checks.h). Closing quotes
+// and brackets after the mark are looked through, so "Done." and «Готово». agree.
 std::string CheckPunctuation(std::string_view source, std::string_view translation);
 
 }  // namespace qa

@@ -214,7 +214,99 @@ std::optional<FormatToken> TokenAt(std::string_view text, size_t at) {
     return std::nullopt;
 }
 
+bool IsAsciiLetter(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+// What a literal may follow besides white space: a comma, a semicolon, a bracket, a quote or
+// '='.
+constexpr std::string_view kBeforeLiteral = ",;([{<\"'`=\xAB\x93\x84";
+
+// Whether a literal may begin at text[at]: at the start, or after white space or one of
+// kBeforeLiteral, which it does not begin with.
+bool IsLiteralStart(std::string_view text, size_t at) {
+    return !IsSpace(text[at]) && kBeforeLiteral.find(text[at]) == std::string_view::npos &&
+           (at == 0 || IsSpace(text[at - 1]) ||
+            kBeforeLiteral.find(text[at - 1]) != std::string_view::npos);
+}
+
+// The end of the run of characters that are not white space, commas, semicolons or quotes, from
+// at.
+size_t RunEnd(std::string_view text, size_t at) {
+    constexpr std::string_view kStop = ",;\"'<>\xAB\xBB\x93\x94";
+    while (at < text.size() && !IsSpace(text[at]) &&
+           kStop.find(text[at]) == std::string_view::npos) {
+        ++at;
+    }
+    return at;
+}
+
+// The end of a literal in text[at, end) without the marks that end a sentence after it.
+size_t WithoutTrailingMarks(std::string_view text, size_t at, size_t end) {
+    constexpr std::string_view kTrailing = ".,;:!?)]}";
+    while (end > at && kTrailing.find(text[end - 1]) != std::string_view::npos) {
+        --end;
+    }
+    return end;
+}
+
+bool StartsWithAny(std::string_view text, std::initializer_list<std::string_view> prefixes) {
+    return std::any_of(prefixes.begin(), prefixes.end(), [&](std::string_view prefix) {
+        return text.size() > prefix.size() && text.starts_with(prefix);
+    });
+}
+
+// The kind of literal a run of characters, without its trailing marks, is.
+bool IsLiteral(std::string_view run) {
+    if (StartsWithAny(run, {"http://", "https://", "ftp://", "file://", "mailto:", "www."})) {
+        return true;
+    }
+    const size_t at = run.find('@');
+    if (at != std::string_view::npos && at > 0 && run.find('.', at) != std::string_view::npos &&
+        std::all_of(run.begin(), run.end(), [](char c) {
+            return IsAsciiAlnum(c) || std::string_view("._%+-@").find(c) != std::string_view::npos;
+        })) {
+        return true;
+    }
+    if (StartsWithAny(run, {"/", "~/", "./", "../"})) {
+        const size_t slash = run.find('/');
+        return slash + 1 < run.size() &&
+               (IsAsciiAlnum(run[slash + 1]) || run[slash + 1] == '.' || run[slash + 1] == '_');
+    }
+    if (run.size() > 3 && IsAsciiLetter(run[0]) && run[1] == ':' && run[2] == '\\') {
+        return true;
+    }
+    if (run.size() > 2 && run.starts_with("--") && IsAsciiLetter(run[2])) {
+        return true;
+    }
+    return run.size() == 2 && run[0] == '-' && IsAsciiLetter(run[1]);
+}
+
 }  // namespace
+
+std::vector<std::string_view> Literals(std::string_view text) {
+    std::vector<std::string_view> literals;
+    for (size_t i = 0; i < text.size();) {
+        if (!IsLiteralStart(text, i)) {
+            ++i;
+            continue;
+        }
+        const size_t end = RunEnd(text, i);
+        const size_t literalEnd = WithoutTrailingMarks(text, i, end);
+        std::string_view run = text.substr(i, literalEnd - i);
+        // An option is its name alone: not "=80" of "--width=80", nor "[=CHAR]".
+        if (run.starts_with("-")) {
+            const size_t nameEnd = run.find_first_not_of(
+                "-_0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ");
+            run = run.substr(0, nameEnd);
+        }
+        if (IsLiteral(run)) {
+            literals.push_back(run);
+        }
+        i = std::max(end, i + 1);
+    }
+    return literals;
+}
 
 std::vector<FormatToken> FormatTokens(std::string_view text) {
     std::vector<FormatToken> tokens;

@@ -60,4 +60,11 @@ struct NumberToken {
 // The numbers of a text, in its order; digits inside placeholders are not numbers.
 std::vector<NumberToken> Numbers(std::string_view text);
 
+// What a translation carries over unchanged, in the text's order: URLs ("https://...",
+// "www...."), e-mail addresses, paths ("/usr/share", "~/.config", "./configure", "C:\Temp")
+// and command-line options ("--name", "-v"). Each begins at the start of the text or after
+// white space, a bracket, a quote or '='; the marks that end a sentence after it are not part
+// of it. So "and/or", "KB/s", "e-mail" and a dash " - " are none.
+std::vector<std::string_view> Literals(std::string_view text);
+
 }  // namespace qa

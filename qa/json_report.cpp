@@ -12,10 +12,12 @@ std::string Utf8(std::string_view text) {
     return cp1251::ToUtf8(text);
 }
 
-json SetJson(const SetSummary& set) {
+json SetJson(const SetSummary& set, const CheckSelection& checks) {
     json findings = json::object();
     for (const Check check : kAllChecks) {
-        findings[CheckName(check)] = set.findings[static_cast<size_t>(check)];
+        if (checks.Has(check)) {
+            findings[CheckName(check)] = set.findings[static_cast<size_t>(check)];
+        }
     }
     return json{{"set", std::string(1, set.set)},
                 {"records", set.records},
@@ -31,7 +33,7 @@ json SetJson(const SetSummary& set) {
 json SummaryJson(const QaSummary& summary) {
     json sets = json::array();
     for (const SetSummary& set : summary.sets) {
-        sets.push_back(SetJson(set));
+        sets.push_back(SetJson(set, summary.checks));
     }
     json missed = json::array();
     for (const MissedTerm& term : summary.missedTerms) {
@@ -41,37 +43,30 @@ json SummaryJson(const QaSummary& summary) {
     }
     return json{{"sets", sets},
                 {"total_findings", summary.FindingCount()},
+                {"in_baseline", summary.inBaseline},
+                {"ignored", summary.ignored},
                 {"missed_terms", missed},
                 {"notes", summary.notes}};
 }
 
-class JsonReport : public ReportWriter {
-public:
-    explicit JsonReport(std::ostream& out) : m_out(out) { m_out << "{\"findings\": ["; }
-
-    void Add(const Finding& f) override {
-        const json finding = {{"set", std::string(1, f.set)},       {"record", f.record},
-                              {"check", CheckName(f.check)},        {"source", Utf8(f.source)},
-                              {"translation", Utf8(f.translation)}, {"message", Utf8(f.message)}};
-        m_out << (m_first ? "\n" : ",\n") << finding.dump();
-        m_first = false;
-    }
-
-    void Finish(const QaSummary& summary) override {
-        m_out << (m_first ? "" : "\n") << "],\n\"summary\": " << SummaryJson(summary).dump(2)
-              << "}\n";
-        m_out.flush();
-    }
-
-private:
-    std::ostream& m_out;
-    bool m_first = true;
-};
-
 }  // namespace
 
-std::unique_ptr<ReportWriter> MakeJsonReport(std::ostream& out) {
-    return std::make_unique<JsonReport>(out);
+void WriteJsonReport(std::ostream& out, const QaResult& result) {
+    // One finding per line, so that a report of many findings stays easy to read and to diff.
+    out << "{\"findings\": [";
+    bool first = true;
+    for (const Finding& f : result.findings) {
+        const json finding = {{"set", std::string(1, f.set)}, {"record", f.record},
+                              {"check", CheckName(f.check)},  {"key", FindingKey(f)},
+                              {"source", Utf8(f.source)},     {"translation", Utf8(f.translation)},
+                              {"message", Utf8(f.message)}};
+        out << (first ? "\n" : ",\n")
+            << finding.dump(-1, ' ', false, json::error_handler_t::replace);
+        first = false;
+    }
+    out << (first ? "" : "\n") << "],\n\"summary\": "
+        << SummaryJson(result.summary).dump(2, ' ', false, json::error_handler_t::replace) << "}\n";
+    out.flush();
 }
 
 }  // namespace qa

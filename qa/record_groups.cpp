@@ -76,7 +76,7 @@ void RecordGroups::Collect(uint32_t record, const LinkTexts& texts) {
     }
 }
 
-void RecordGroups::Find(SetReader& reader) {
+void RecordGroups::Find(const SetReader& reader) {
     std::sort(m_keys.begin(), m_keys.end());
     m_groupOf.assign(size_t{reader.RecordCount()} + 1, 0);
     std::vector<uint32_t> run;
@@ -97,7 +97,7 @@ void RecordGroups::Find(SetReader& reader) {
     m_keys = {};
 }
 
-void RecordGroups::Judge(SetReader& reader, const std::vector<uint32_t>& records) {
+void RecordGroups::Judge(const SetReader& reader, const std::vector<uint32_t>& records) {
     // Members by their folded source: a hash may join sources that differ.
     std::map<std::string, std::vector<Member>> bySource;
     LinkTexts texts;

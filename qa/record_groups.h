@@ -38,13 +38,13 @@ public:
 
     void Collect(uint32_t record, const LinkTexts& texts);
     // Finds the disagreeing groups among the collected records, reading them again.
-    void Find(SetReader& reader);
+    void Find(const SetReader& reader);
 
     // The disagreeing group that holds record, or null.
     const RecordGroup* GroupOf(uint32_t record) const;
 
 private:
-    void Judge(SetReader& reader, const std::vector<uint32_t>& records);
+    void Judge(const SetReader& reader, const std::vector<uint32_t>& records);
     void Keep(RecordGroup group);
 
     Kind m_kind;

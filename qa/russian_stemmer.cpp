@@ -68,7 +68,18 @@ std::string WithoutAspect(std::string stem) {
     return stem;
 }
 
+constexpr size_t kShortestRoot = 4;
+constexpr size_t kCommonRoot = 5;
+
 }  // namespace
+
+bool AreOfOneRoot(std::string_view a, std::string_view b) {
+    const size_t shorter = std::min(a.size(), b.size());
+    const size_t common = static_cast<size_t>(
+        std::mismatch(a.begin(), a.begin() + static_cast<ptrdiff_t>(shorter), b.begin()).first -
+        a.begin());
+    return shorter >= kShortestRoot && common >= std::min(shorter, kCommonRoot);
+}
 
 RussianStemmer::RussianStemmer()
     : m_stemmer(sb_stemmer_new("russian", "UTF_8"), sb_stemmer_delete) {

@@ -45,4 +45,9 @@ private:
     std::string m_folded;
 };
 
+// Whether two stems are of one root, which the stemmer's rules may part ("подпис" of "подписи",
+// "подп" of "подпись"; "ячейк", "ячеек"): they begin alike for five letters, or the shorter, of
+// four letters at least, begins the other.
+bool AreOfOneRoot(std::string_view a, std::string_view b);
+
 }  // namespace qa

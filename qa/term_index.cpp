@@ -10,36 +10,6 @@
 namespace qa {
 namespace {
 
-// English function words: articles, pronouns, prepositions, conjunctions, auxiliary and
-// modal verbs and the commonest adverbs. A translation renders them by grammar or leaves them
-// out, so they are not terms.
-constexpr std::string_view kFunctionWords[] = {
-    "a",        "about",   "above",   "after",    "again",   "against", "all",       "also",
-    "am",       "an",      "and",     "any",      "are",     "aren't",  "as",        "at",
-    "be",       "because", "been",    "before",   "being",   "below",   "between",   "both",
-    "but",      "by",      "can",     "can't",    "cannot",  "could",   "couldn't",  "did",
-    "didn't",   "do",      "does",    "doesn't",  "doing",   "don't",   "down",      "during",
-    "each",     "either",  "else",    "every",    "few",     "for",     "from",      "further",
-    "had",      "has",     "hasn't",  "have",     "haven't", "having",  "he",        "her",
-    "here",     "hers",    "him",     "his",      "how",     "i",       "if",        "in",
-    "into",     "is",      "isn't",   "it",       "it's",    "its",     "itself",    "just",
-    "may",      "me",      "might",   "more",     "most",    "must",    "my",        "neither",
-    "no",       "nor",     "not",     "now",      "of",      "off",     "on",        "once",
-    "only",     "or",      "other",   "ought",    "our",     "ours",    "out",       "over",
-    "own",      "per",     "same",    "shall",    "she",     "should",  "shouldn't", "so",
-    "some",     "such",    "than",    "that",     "the",     "their",   "theirs",    "them",
-    "then",     "there",   "these",   "they",     "this",    "those",   "through",   "to",
-    "too",      "under",   "until",   "up",       "upon",    "us",      "very",      "via",
-    "was",      "wasn't",  "we",      "were",     "weren't", "what",    "when",      "where",
-    "whether",  "which",   "while",   "who",      "whom",    "whose",   "why",       "will",
-    "with",     "won't",   "would",   "wouldn't", "yet",     "you",     "your",      "yours",
-    "whatever", "within",  "without", "yes"};
-
-bool IsFunctionWord(std::string_view word) {
-    return std::find(std::begin(kFunctionWords), std::end(kFunctionWords), word) !=
-           std::end(kFunctionWords);
-}
-
 // The folded words of a headword joined by single spaces, or empty when it cannot be a term.
 std::string TermKey(std::string_view headword, size_t& wordCount) {
     const std::string folded = FoldCase(headword);
@@ -53,7 +23,7 @@ std::string TermKey(std::string_view headword, size_t& wordCount) {
     }
     wordCount = words.size();
     const bool lone = words.size() == 1;
-    return lone && (key.size() < 2 || IsFunctionWord(key)) ? std::string() : key;
+    return lone && (key.size() < 2 || IsEnglishFunctionWord(key)) ? std::string() : key;
 }
 
 std::string ReferenceKey(std::string_view headword) {
@@ -65,27 +35,29 @@ std::string ReferenceKey(std::string_view headword) {
     return key;
 }
 
-// Whether a word of two or more letters is written in capitals alone: an argument's name in a
-// usage text ("FILE") or an abbreviation, not a term.
-bool IsCapitalized(std::string_view word) {
-    return word.size() >= 2 && std::any_of(word.begin(), word.end(), IsLetter) &&
-           std::none_of(word.begin(), word.end(),
-                        [](char c) { return IsLetter(c) && FoldCase(c) == c; });
+// The word with its hyphens and underscores made spaces.
+std::string ReplaceJoiners(std::string_view word) {
+    std::string parts(word);
+    std::replace_if(
+        parts.begin(), parts.end(), [](char c) { return c == '-' || c == '_'; }, ' ');
+    return parts;
 }
 
 }  // namespace
 
-TermIndex::TermIndex(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer)
-    : m_stemmer(stemmer) {
-    AddTerms(entries);
+TermIndex::TermIndex(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer) {
+    AddTerms(entries, stemmer);
 }
 
-void TermIndex::AddTerms(const std::vector<DictionaryEntry>& entries) {
+void TermIndex::AddTerms(const std::vector<DictionaryEntry>& entries, RussianStemmer& stemmer) {
     // Every headword's article first, so that cross-references reach headwords that are
     // not terms themselves ("= because").
     TextMap<ArticleEquivalents> articles;
     for (const DictionaryEntry& entry : entries) {
         ArticleEquivalents parsed = ParseArticle(entry.article);
+        if (parsed.severalSenses) {
+            continue;
+        }
         ArticleEquivalents& merged = articles[ReferenceKey(entry.english)];
         for (std::string& equivalent : parsed.equivalents) {
             if (std::find(merged.equivalents.begin(), merged.equivalents.end(), equivalent) ==
@@ -113,9 +85,9 @@ void TermIndex::AddTerms(const std::vector<DictionaryEntry>& entries) {
             }
             article = &referenced->second;
         }
-        Term term{entry.english, {}, {}};
+        Term term{entry.english, {}, {}, entry.general};
         for (const std::string& equivalent : article->equivalents) {
-            std::vector<uint32_t> stems = StemIdsOf(equivalent);
+            std::vector<uint32_t> stems = StemIdsOf(equivalent, stemmer);
             if (!stems.empty()) {
                 term.equivalents.push_back(equivalent);
                 term.stems.push_back(std::move(stems));
@@ -131,16 +103,21 @@ void TermIndex::AddTerms(const std::vector<DictionaryEntry>& entries) {
     }
 }
 
-std::vector<uint32_t> TermIndex::StemIdsOf(std::string_view phrase) {
+std::vector<uint32_t> TermIndex::StemIdsOf(std::string_view phrase, RussianStemmer& stemmer) {
     std::vector<uint32_t> ids;
     for (const std::string_view word : Words(phrase)) {
         if (word.size() < 2) {
             continue;
         }
-        const std::string_view stem = m_stemmer.Stem(word);
+        const std::string_view stem = stemmer.Stem(word);
         auto found = m_stemIds.find(stem);
         if (found == m_stemIds.end()) {
-            found = m_stemIds.emplace(stem, static_cast<uint32_t>(m_stemIds.size() + 1)).first;
+            const auto id = static_cast<uint32_t>(m_stemIds.size() + 1);
+            found = m_stemIds.emplace(stem, id).first;
+            m_stemTexts.emplace_back(stem);
+            if (stem.size() >= kRootPrefix) {
+                m_roots[std::string(stem.substr(0, kRootPrefix))].push_back(id);
+            }
         }
         ids.push_back(found->second);
     }
@@ -152,7 +129,7 @@ std::vector<uint32_t> TermIndex::StemIdsOf(std::string_view phrase) {
 std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) const {
     std::string masked = MaskFormatTokens(source);
     for (const std::string_view word : Words(masked)) {
-        if (IsCapitalized(word)) {
+        if (IsWrittenInCapitals(word)) {
             std::fill_n(masked.begin() + (word.data() - masked.data()), word.size(), ' ');
         }
     }
@@ -189,20 +166,39 @@ std::vector<TermIndex::TermId> TermIndex::FindTerms(std::string_view source) con
     return found;
 }
 
-std::vector<uint32_t> TermIndex::StemsOf(std::string_view translation) {
+void TermIndex::AddStemsOf(std::string_view word, RussianStemmer& stemmer,
+                           std::vector<uint32_t>& stems) const {
+    if (word.size() < 2) {
+        return;
+    }
+    const std::string_view stem = stemmer.Stem(word);
+    const auto exact = m_stemIds.find(stem);
+    if (exact != m_stemIds.end()) {
+        stems.push_back(exact->second);
+    }
+    if (stem.size() >= kRootPrefix) {
+        const auto roots = m_roots.find(stem.substr(0, kRootPrefix));
+        if (roots != m_roots.end()) {
+            for (const uint32_t id : roots->second) {
+                if (AreOfOneRoot(stem, m_stemTexts[id - 1])) {
+                    stems.push_back(id);
+                }
+            }
+        }
+    }
+}
+
+std::vector<uint32_t> TermIndex::StemsOf(std::string_view translation,
+                                         RussianStemmer& stemmer) const {
     std::vector<uint32_t> stems;
     for (const std::string_view word : Words(translation)) {
-        auto known = m_translationWords.find(word);
-        if (known == m_translationWords.end()) {
-            uint32_t id = 0;
-            if (word.size() >= 2) {
-                const auto stem = m_stemIds.find(m_stemmer.Stem(word));
-                id = stem != m_stemIds.end() ? stem->second : 0;
+        AddStemsOf(word, stemmer, stems);
+        // Each part of a compound stands for itself too: "кнопка" in "радио-кнопка".
+        if (word.find_first_of("-_") != std::string_view::npos) {
+            const std::string parts = ReplaceJoiners(word);
+            for (const std::string_view part : Words(parts)) {
+                AddStemsOf(part, stemmer, stems);
             }
-            known = m_translationWords.emplace(word, id).first;
-        }
-        if (known->second != 0) {
-            stems.push_back(known->second);
         }
     }
     std::sort(stems.begin(), stems.end());

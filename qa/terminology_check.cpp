@@ -27,10 +27,11 @@ std::string Expected(const TermIndex::Term& term) {
 
 }  // namespace
 
-TerminologyCheck::TerminologyCheck(TermIndex& index)
-    : m_index(index), m_occurrences(index.Size()), m_misses(index.Size()) {}
+TerminologyCheck::TerminologyCheck(const TermIndex& index, RussianStemmer& stemmer)
+    : m_index(index), m_stemmer(stemmer), m_occurrences(index.Size()), m_misses(index.Size()) {}
 
-std::string TerminologyCheck::Check(std::string_view source, std::string_view translation) {
+std::vector<Problem> TerminologyCheck::Check(std::string_view source,
+                                             std::string_view translation) {
     if (translation.empty()) {
         return {};
     }
@@ -40,33 +41,34 @@ std::string TerminologyCheck::Check(std::string_view source, std::string_view tr
     }
     std::sort(terms.begin(), terms.end());
     terms.erase(std::unique(terms.begin(), terms.end()), terms.end());
-    const std::vector<uint32_t> stems = m_index.StemsOf(translation);
-    std::string message;
+    const std::vector<uint32_t> stems = m_index.StemsOf(translation, m_stemmer);
+    std::vector<Problem> problems;
     for (const TermIndex::TermId term : terms) {
         ++m_occurrences[term];
         if (!m_index.IsRendered(term, stems)) {
             ++m_misses[term];
-            AppendItem(message, "; ", Expected(m_index.GetTerm(term)));
+            problems.push_back({m_index.GetTerm(term).english, Expected(m_index.GetTerm(term))});
         }
     }
-    return message;
+    return problems;
 }
 
-std::vector<MissedTerm> TerminologyCheck::MostMissed(size_t limit) const {
-    std::vector<uint32_t> order(m_misses.size());
+std::vector<MissedTerm> MostMissed(const TermIndex& index, const std::vector<uint32_t>& occurrences,
+                                   const std::vector<uint32_t>& misses, size_t limit) {
+    std::vector<uint32_t> order(misses.size());
     std::iota(order.begin(), order.end(), 0);
     const auto missed = std::stable_partition(order.begin(), order.end(),
-                                              [&](uint32_t term) { return m_misses[term] > 0; });
+                                              [&](uint32_t term) { return misses[term] > 0; });
     order.erase(missed, order.end());
     const size_t count = std::min(limit, order.size());
     std::partial_sort(order.begin(), order.begin() + static_cast<ptrdiff_t>(count), order.end(),
                       [&](uint32_t a, uint32_t b) {
-                          return m_misses[a] != m_misses[b] ? m_misses[a] > m_misses[b] : a < b;
+                          return misses[a] != misses[b] ? misses[a] > misses[b] : a < b;
                       });
     std::vector<MissedTerm> result;
     for (size_t i = 0; i < count; ++i) {
         const uint32_t term = order[i];
-        result.push_back({m_index.GetTerm(term).english, m_misses[term], m_occurrences[term]});
+        result.push_back({index.GetTerm(term).english, misses[term], occurrences[term]});
     }
     return result;
 }

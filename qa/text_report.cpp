@@ -7,7 +7,8 @@
 namespace qa {
 namespace {
 
-std::string Field(std::string_view text) {
+// A field in UTF-8 with the characters that would break its line escaped.
+std::string Escaped(std::string_view text) {
     std::string escaped;
     escaped.reserve(text.size());
     for (const char c : text) {
@@ -28,7 +29,12 @@ std::string Field(std::string_view text) {
                 escaped += c;
         }
     }
-    return cp1251::ToUtf8(escaped);
+    return escaped;
+}
+
+// A text of the database as a field.
+std::string Field(std::string_view cp1251Text) {
+    return Escaped(cp1251::ToUtf8(cp1251Text));
 }
 
 std::string Share(uint32_t part, uint32_t whole) {
@@ -36,27 +42,6 @@ std::string Share(uint32_t part, uint32_t whole) {
     std::snprintf(text, sizeof text, "%u (%.1f%%)", part, Percent(part, whole));
     return text;
 }
-
-class TextReport : public ReportWriter {
-public:
-    TextReport(std::ostream& out, bool withSummary) : m_out(out), m_withSummary(withSummary) {}
-
-    void Add(const Finding& f) override {
-        m_out << f.set << '\t' << f.record << '\t' << CheckName(f.check) << '\t' << Field(f.source)
-              << '\t' << Field(f.translation) << '\t' << Field(f.message) << '\n';
-    }
-
-    void Finish(const QaSummary& summary) override {
-        if (m_withSummary) {
-            WriteTextSummary(m_out, summary);
-        }
-        m_out.flush();
-    }
-
-private:
-    std::ostream& m_out;
-    bool m_withSummary;
-};
 
 }  // namespace
 
@@ -68,11 +53,17 @@ void WriteTextSummary(std::ostream& out, const QaSummary& summary) {
             << Share(set.checked, set.records) << " checked, " << set.bookmarked
             << " bookmarked\n# set " << set.set << " findings:";
         for (const Check check : kAllChecks) {
-            out << ' ' << CheckName(check) << ' ' << set.findings[static_cast<size_t>(check)];
+            if (summary.checks.Has(check)) {
+                out << ' ' << CheckName(check) << ' ' << set.findings[static_cast<size_t>(check)];
+            }
         }
         out << '\n';
     }
     out << "# findings in all: " << summary.FindingCount() << '\n';
+    if (summary.inBaseline > 0 || summary.ignored > 0) {
+        out << "# left out: " << summary.inBaseline << " in the baseline, " << summary.ignored
+            << " judged false\n";
+    }
     if (!summary.missedTerms.empty()) {
         out << "# terms most often missed (missed of occurrences):";
         for (const MissedTerm& term : summary.missedTerms) {
@@ -86,8 +77,16 @@ void WriteTextSummary(std::ostream& out, const QaSummary& summary) {
     }
 }
 
-std::unique_ptr<ReportWriter> MakeTextReport(std::ostream& out, bool withSummary) {
-    return std::make_unique<TextReport>(out, withSummary);
+void WriteTextReport(std::ostream& out, const QaResult& result, bool withSummary) {
+    for (const Finding& f : result.findings) {
+        out << f.set << '\t' << f.record << '\t' << CheckName(f.check) << '\t' << Field(f.source)
+            << '\t' << Field(f.translation) << '\t' << Field(f.message) << '\t'
+            << Escaped(FindingKey(f)) << '\n';
+    }
+    if (withSummary) {
+        WriteTextSummary(out, result.summary);
+    }
+    out.flush();
 }
 
 }  // namespace qa

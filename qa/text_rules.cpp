@@ -1,5 +1,6 @@
 #include "qa/text_rules.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -62,6 +63,28 @@ uint8_t ClassOf(char c) {
 bool IsWordChar(char c) {
     return (ClassOf(c) & (kLatin | kCyrillic | kDigit)) != 0 || c == '_';
 }
+
+constexpr std::string_view kFunctionWords[] = {
+    "a",        "about",   "above",   "after",    "again",   "against", "all",       "also",
+    "am",       "an",      "and",     "any",      "are",     "aren't",  "as",        "at",
+    "be",       "because", "been",    "before",   "being",   "below",   "between",   "both",
+    "but",      "by",      "can",     "can't",    "cannot",  "could",   "couldn't",  "did",
+    "didn't",   "do",      "does",    "doesn't",  "doing",   "don't",   "down",      "during",
+    "each",     "either",  "else",    "every",    "few",     "for",     "from",      "further",
+    "had",      "has",     "hasn't",  "have",     "haven't", "having",  "he",        "her",
+    "here",     "hers",    "him",     "his",      "how",     "i",       "if",        "in",
+    "into",     "is",      "isn't",   "it",       "it's",    "its",     "itself",    "just",
+    "may",      "me",      "might",   "more",     "most",    "must",    "my",        "neither",
+    "no",       "nor",     "not",     "now",      "of",      "off",     "on",        "once",
+    "only",     "or",      "other",   "ought",    "our",     "ours",    "out",       "over",
+    "own",      "per",     "same",    "shall",    "she",     "should",  "shouldn't", "so",
+    "some",     "such",    "than",    "that",     "the",     "their",   "theirs",    "them",
+    "then",     "there",   "these",   "they",     "this",    "those",   "through",   "to",
+    "too",      "under",   "until",   "up",       "upon",    "us",      "very",      "via",
+    "was",      "wasn't",  "we",      "were",     "weren't", "what",    "when",      "where",
+    "whether",  "which",   "while",   "who",      "whom",    "whose",   "why",       "will",
+    "with",     "won't",   "would",   "wouldn't", "yet",     "you",     "your",      "yours",
+    "whatever", "within",  "without", "yes"};
 
 }  // namespace
 
@@ -139,6 +162,22 @@ std::vector<std::string_view> Words(std::string_view text) {
     return words;
 }
 
+std::string_view LeadingSpace(std::string_view text) {
+    size_t n = 0;
+    while (n < text.size() && IsSpace(text[n])) {
+        ++n;
+    }
+    return text.substr(0, n);
+}
+
+std::string_view TrailingSpace(std::string_view text) {
+    size_t n = 0;
+    while (n < text.size() && IsSpace(text[text.size() - 1 - n])) {
+        ++n;
+    }
+    return text.substr(text.size() - n);
+}
+
 void AppendItem(std::string& list, std::string_view separator, std::string_view item) {
     if (!list.empty()) {
         list += separator;
@@ -153,6 +192,17 @@ bool IsLetterWord(std::string_view word) {
         }
     }
     return !word.empty();
+}
+
+bool IsEnglishFunctionWord(std::string_view word) {
+    return std::find(std::begin(kFunctionWords), std::end(kFunctionWords), word) !=
+           std::end(kFunctionWords);
+}
+
+bool IsWrittenInCapitals(std::string_view word) {
+    return word.size() >= 2 && std::any_of(word.begin(), word.end(), IsLetter) &&
+           std::none_of(word.begin(), word.end(),
+                        [](char c) { return IsLetter(c) && FoldCase(c) == c; });
 }
 
 }  // namespace qa

@@ -31,8 +31,21 @@ std::string FoldCaseAndSpace(std::string_view text);
 // text, in its order.
 std::vector<std::string_view> Words(std::string_view text);
 
+// The white space at the start of a text, and at its end.
+std::string_view LeadingSpace(std::string_view text);
+std::string_view TrailingSpace(std::string_view text);
+
 // Appends item to a list, after separator when the list is not empty.
 void AppendItem(std::string& list, std::string_view separator, std::string_view item);
+
+// Whether a folded word is an English function word: an article, pronoun, preposition,
+// conjunction, auxiliary or modal verb or one of the commonest adverbs ("the", "of", "cannot").
+// A translation renders them by grammar or leaves them out, so they are no terms.
+bool IsEnglishFunctionWord(std::string_view word);
+
+// Whether a word of two or more letters is written in capitals alone: an argument's name in a
+// usage text ("FILE") or an abbreviation ("RFC"), not a term.
+bool IsWrittenInCapitals(std::string_view word);
 
 // Whether the word is made of letters alone (with its inner apostrophes and hyphens).
 bool IsLetterWord(std::string_view word);

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # cli_after_edit.sh EDITOR DEMO_TOOL NORVEXDB OUTPUT: the real editor and norvexdb on one demo
 # database, under a virtual X server of the run's own, with real X input:
-#   - while the editor runs, norvexdb check cannot read the set it holds and compact refuses;
+#   - while the editor runs, norvexdb check reads the database beside it and compact refuses,
+#     naming the editor;
 #   - a translation typed into the window and saved with "&Update", and the editor ended through
 #     its system menu: norvexdb check finds the database sound, norvexdb find finds the new
 #     translation, whatever the case of its letters;
@@ -34,13 +35,12 @@ expect_status() {
 }
 
 check_commands_see_the_running_editor() {
-    expect_status 2 check
-    grep -q 'held open for writing' "$logs/norvexdb.err" ||
-        fail "check did not say the Link table is held: $(cat "$logs/norvexdb.err")"
+    expect_status 0 check
+    grep -q ': sound$' "$logs/norvexdb.out" || fail "check beside the editor did not say sound"
     expect_status 2 compact
-    grep -q 'the editor is running' "$logs/norvexdb.err" ||
+    grep -q 'the editor (process [0-9]*) has this database open' "$logs/norvexdb.err" ||
         fail "compact did not refuse for the running editor: $(cat "$logs/norvexdb.err")"
-    say "while the editor runs, check cannot read its set and compact refuses"
+    say "while the editor runs, check reads the database and compact refuses"
 }
 
 # type_in_russian_layout TEXT: types TEXT, Cyrillic letters and spaces, under the Russian
@@ -107,10 +107,12 @@ leave_interrupted_compact() {
     cp "$scratch/DB/M_Link_10.dbv" "$database/DB/M_Link_10.dbv.new"
     cp "$scratch/DB/M_Link_10.dbf" "$work/compacted.dbf"
     "$python" - "$database/DB/norvexdb.compact" <<'EOF'
-import sys, zlib
-text = "norvexdb compact 1\n"
+import os, sys, zlib
+folder = os.path.dirname(sys.argv[1])
+text = "norvexdb compact 2\n"
 for name in ("M_Link_10.dbv", "M_Link_10.dbf"):
-    text += "%s\t%s.new\t%s.bak\n" % (name, name, name)
+    size = os.path.getsize(os.path.join(folder, name + ".new"))
+    text += "%s\t%s.new\t%s.bak\t%d\n" % (name, name, name, size)
 data = text.encode()
 open(sys.argv[1], "wb").write(data + b"crc32 %08x\n" % zlib.crc32(data))
 EOF

@@ -1,14 +1,17 @@
 // Whole runs over small databases written in code: the checks that compare records, the state
-// check, and RunQa's reports, exit status and promise to write nothing.
+// check, and RunQa's results, reports, baseline and ignore files, and promise to write nothing.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
 #include "layout/db_layout.h"
 #include "qa/database_reader.h"
 #include "qa/qa_run.h"
+#include "qa/report_writers.h"
 #include "qa/set_checker.h"
 #include "tests/qa/cp1251_text.h"
 #include "tests/support/open_database.h"
@@ -21,32 +24,26 @@ using layout::kFlagChecked;
 using layout::kFlagHasTranslation;
 using layout::kFlagTranslated;
 
-class Collector : public qa::FindingSink {
-public:
-    void Add(const qa::Finding& finding) override { findings.push_back(finding); }
-
-    // The records of the findings of one check, in the order they came.
-    std::vector<uint32_t> Records(qa::Check check) const {
-        std::vector<uint32_t> records;
-        for (const qa::Finding& f : findings) {
-            if (f.check == check) {
-                records.push_back(f.record);
-            }
+// The records of the findings of one check, in the order they came.
+std::vector<uint32_t> Records(const std::vector<qa::Finding>& findings, qa::Check check) {
+    std::vector<uint32_t> records;
+    for (const qa::Finding& f : findings) {
+        if (f.check == check) {
+            records.push_back(f.record);
         }
-        return records;
     }
+    return records;
+}
 
-    const qa::Finding* Find(qa::Check check, uint32_t record) const {
-        for (const qa::Finding& f : findings) {
-            if (f.check == check && f.record == record) {
-                return &f;
-            }
+const qa::Finding* Find(const std::vector<qa::Finding>& findings, qa::Check check,
+                        uint32_t record) {
+    for (const qa::Finding& f : findings) {
+        if (f.check == check && f.record == record) {
+            return &f;
         }
-        return nullptr;
     }
-
-    std::vector<qa::Finding> findings;
-};
+    return nullptr;
+}
 
 TestRecord Record(const char* english, const char* translation, uint8_t flags,
                   uint32_t linkTo = 0) {
@@ -67,16 +64,17 @@ TestRecord Translated(const char* english, const char* translation, uint32_t lin
     return record;
 }
 
-qa::SetSummary CheckSetM(const TestTableSet& contents, Collector& sink, const char* checks,
-                         bool bookmarks = false) {
+qa::SetResult CheckSetM(const TestTableSet& contents, const char* checks, bool bookmarks = false) {
     TestDatabase database;
     database.WriteTableSet(0, contents);
     qa::SetReader reader;
     std::string error;
     EXPECT_TRUE(reader.Open(*OpenDatabase("."), 0, error)) << error;
     std::string unknown;
-    const qa::CheckOptions options{*qa::CheckSelection::Parse(checks, unknown), bookmarks};
-    return qa::CheckTableSet(reader, 'M', options, nullptr, sink);
+    qa::SharedChecks shared;
+    shared.checks = *qa::CheckSelection::Parse(checks, unknown);
+    shared.bookmarks = bookmarks;
+    return qa::CheckTableSet(reader, 'M', shared);
 }
 
 TEST(ConsistencyCheck, ReportsEachRecordOfASourceTranslatedDifferently) {
@@ -94,10 +92,9 @@ TEST(ConsistencyCheck, ReportsEachRecordOfASourceTranslatedDifferently) {
         Translated("Help", "Справка"),                // 10
         Translated("Help", "справка"),                // 11: one source, case differs
     };
-    Collector sink;
-    CheckSetM(set, sink, "consistency");
-    EXPECT_EQ(sink.Records(qa::Check::consistency), (std::vector<uint32_t>{1, 2, 3, 10, 11}));
-    const qa::Finding& second = *sink.Find(qa::Check::consistency, 2);
+    const std::vector<qa::Finding> findings = CheckSetM(set, "consistency").findings;
+    EXPECT_EQ(Records(findings, qa::Check::consistency), (std::vector<uint32_t>{1, 2, 3, 10, 11}));
+    const qa::Finding& second = *Find(findings, qa::Check::consistency, 2);
     EXPECT_EQ(Utf8(second.translation), "Открыть документ");
     EXPECT_EQ(second.message,
               "3 records with this source (some differing only in case or white space) have 3 "
@@ -114,12 +111,11 @@ TEST(TwinsCheck, ReportsTwinsHoldingDifferentTranslations) {
         Translated("Help", "Справка", 0, 300),     // 5
         Translated("Help", "", 5, 300),            // 6: a twin that holds nothing
     };
-    Collector sink;
-    CheckSetM(set, sink, "twins,consistency");
-    EXPECT_EQ(sink.Records(qa::Check::twins), (std::vector<uint32_t>{1, 2}));
+    const std::vector<qa::Finding> findings = CheckSetM(set, "twins,consistency").findings;
+    EXPECT_EQ(Records(findings, qa::Check::twins), (std::vector<uint32_t>{1, 2}));
     // Both show "Отмена": what the editor shows agrees.
-    EXPECT_TRUE(sink.Records(qa::Check::consistency).empty());
-    const qa::Finding& second = *sink.Find(qa::Check::twins, 2);
+    EXPECT_TRUE(Records(findings, qa::Check::consistency).empty());
+    const qa::Finding& second = *Find(findings, qa::Check::twins, 2);
     EXPECT_EQ(Utf8(second.translation), "Отменить");
     EXPECT_EQ(second.message,
               "2 twins hold 2 different translations; the others: 1; the editor shows record "
@@ -138,16 +134,17 @@ TEST(StateCheck, ComparesTheFlagsWithTheTexts) {
         Record("Six", "", kFlagTranslated, 5),  // ticked, showing record 5's translation
     };
 
-    Collector sink;
-    const qa::SetSummary summary = CheckSetM(set, sink, "state");
-    EXPECT_EQ(sink.Records(qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4}));
-    EXPECT_EQ(sink.Find(qa::Check::state, 1)->message,
+    const qa::SetResult result = CheckSetM(set, "state");
+    const std::vector<qa::Finding>& findings = result.findings;
+    const qa::SetSummary& summary = result.summary;
+    EXPECT_EQ(Records(findings, qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4}));
+    EXPECT_EQ(Find(findings, qa::Check::state, 1)->message,
               "ticked translated, but the translation is empty");
-    EXPECT_EQ(sink.Find(qa::Check::state, 2)->message,
+    EXPECT_EQ(Find(findings, qa::Check::state, 2)->message,
               "ticked translated and checked, but the translation is empty");
-    EXPECT_EQ(sink.Find(qa::Check::state, 3)->message,
+    EXPECT_EQ(Find(findings, qa::Check::state, 3)->message,
               "holds a translation, but its \"has translation\" bit is clear");
-    EXPECT_EQ(sink.Find(qa::Check::state, 4)->message,
+    EXPECT_EQ(Find(findings, qa::Check::state, 4)->message,
               "its \"has translation\" bit is set, but it holds no translation");
     EXPECT_EQ(summary.records, 6u);
     EXPECT_EQ(summary.withTranslation, 3u);
@@ -156,10 +153,9 @@ TEST(StateCheck, ComparesTheFlagsWithTheTexts) {
     EXPECT_EQ(summary.bookmarked, 1u);
     EXPECT_EQ(summary.findings[static_cast<size_t>(qa::Check::state)], 4u);
 
-    Collector withBookmarks;
-    CheckSetM(set, withBookmarks, "state", true);
-    EXPECT_EQ(withBookmarks.Records(qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
-    EXPECT_EQ(withBookmarks.Find(qa::Check::state, 5)->message, "bookmarked");
+    const std::vector<qa::Finding> withBookmarks = CheckSetM(set, "state", true).findings;
+    EXPECT_EQ(Records(withBookmarks, qa::Check::state), (std::vector<uint32_t>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(Find(withBookmarks, qa::Check::state, 5)->message, "bookmarked");
 }
 
 TEST(SetReader, ReadsDamagedOffsetsAsEmptyTexts) {
@@ -184,7 +180,7 @@ TEST(SetReader, ReadsDamagedOffsetsAsEmptyTexts) {
     EXPECT_FALSE(reader.Read(4, texts));
 }
 
-// A database of set M with one finding of each check that needs no dictionary, and the
+// A database of set M with one finding of each check that needs no glossary, and the
 // dictionary for the terminology check.
 class RunQaTest : public testing::Test {
 protected:
@@ -201,41 +197,57 @@ protected:
         m_database.WriteDictionary({{"file", "_n. файл"}});
     }
 
-    int Run(qa::QaOptions options) {
+    // The run's text report in m_out and its error in m_error; nothing when it failed.
+    std::optional<qa::QaResult> Run(const qa::QaOptions& options) {
         m_out.str({});
-        m_err.str({});
-        return qa::RunQa(*OpenDatabase("."), options, m_out, m_err);
+        m_error.clear();
+        std::optional<qa::QaResult> result = qa::RunQa(*OpenDatabase("."), options, m_error);
+        if (result) {
+            qa::WriteTextReport(m_out, *result, false);
+        }
+        return result;
+    }
+
+    static qa::QaOptions SetMWithDictionary() {
+        qa::QaOptions options;
+        options.sets = {0};
+        options.glossaries = {qa::kDictionaryGlossary};
+        return options;
     }
 
     TestDatabase m_database;
     std::ostringstream m_out;
-    std::ostringstream m_err;
+    std::string m_error;
 };
 
-TEST_F(RunQaTest, WritesOneTextLinePerFindingAndExitsOneOnFindings) {
-    qa::QaOptions options;
-    options.sets = {0};
-    EXPECT_EQ(Run(options), 1) << m_err.str();
+TEST_F(RunQaTest, WritesOneTextLinePerFindingWithItsKey) {
+    ASSERT_TRUE(Run(SetMWithDictionary())) << m_error;
     EXPECT_EQ(m_out.str(),
               "M\t1\tplaceholders\tCannot open %s\tНе удаётся открыть файл\t"
-              "placeholders missing from the translation: %s\n"
+              "placeholders missing from the translation: %s\t"
+              "M:1:placeholders:placeholders missing from the translation: %s\n"
               "M\t2\tnumbers\tRetry in 30 seconds\tПовтор через 3 секунды\t"
-              "numbers missing from the translation: 30; numbers not in the source: 3\n"
+              "numbers missing from the translation: 30; numbers not in the source: 3\t"
+              "M:2:numbers:numbers missing from the translation: 30; numbers not in the source: 3\n"
               "M\t3\tpunctuation\tDone.\tГотово\t"
-              "the source ends with \".\", the translation with no final punctuation\n"
-              "M\t4\tterminology\tOpen file\tОткрыть документ\t\"file\": expected файл\n");
+              "the source ends with \".\", the translation with no final punctuation\t"
+              "M:3:punctuation:the source ends with \".\", the translation with no final "
+              "punctuation\n"
+              "M\t4\tterminology\tOpen file\tОткрыть документ\t\"file\": expected файл\t"
+              "M:4:terminology:file\n");
 }
 
-TEST_F(RunQaTest, GivesJsonWithTheSummary) {
-    qa::QaOptions options;
-    options.sets = {0};
-    options.format = qa::ReportFormat::json;
-    ASSERT_EQ(Run(options), 1) << m_err.str();
-    const nlohmann::json report = nlohmann::json::parse(m_out.str());
+TEST_F(RunQaTest, GivesJsonWithKeysAndTheSummary) {
+    const std::optional<qa::QaResult> result = Run(SetMWithDictionary());
+    ASSERT_TRUE(result) << m_error;
+    std::ostringstream json;
+    qa::WriteJsonReport(json, *result);
+    const nlohmann::json report = nlohmann::json::parse(json.str());
     ASSERT_EQ(report["findings"].size(), 4u);
     EXPECT_EQ(report["findings"][3], (nlohmann::json{{"set", "M"},
                                                      {"record", 4},
                                                      {"check", "terminology"},
+                                                     {"key", "M:4:terminology:file"},
                                                      {"source", "Open file"},
                                                      {"translation", "Открыть документ"},
                                                      {"message", "\"file\": expected файл"}}));
@@ -246,35 +258,84 @@ TEST_F(RunQaTest, GivesJsonWithTheSummary) {
     EXPECT_EQ(report["summary"]["missed_terms"][0]["term"], "file");
 }
 
-TEST_F(RunQaTest, ExitsZeroWhenTheChosenChecksFindNothing) {
-    qa::QaOptions options;
-    std::string unknown;
-    options.checks = *qa::CheckSelection::Parse("state,consistency,twins", unknown);
-    options.summary = true;
-    EXPECT_EQ(Run(options), 0) << m_err.str();
-    // Sets U and V are not in the database: skipped, and said so.
-    EXPECT_NE(m_out.str().find("# set M: 5 records"), std::string::npos) << m_out.str();
-    EXPECT_NE(m_err.str().find("set U not checked"), std::string::npos) << m_err.str();
-}
+TEST_F(RunQaTest, ReportsOnlyFindingsNotInTheBaselineNorIgnored) {
+    const std::optional<qa::QaResult> first = Run(SetMWithDictionary());
+    ASSERT_TRUE(first) << m_error;
+    std::ofstream("ignored.txt") << "# judged false: numbers written otherwise\n"
+                                 << FindingKey(first->findings[1]) << "\n";
+    // An earlier run knew only the placeholders finding.
+    qa::QaResult earlier = *first;
+    earlier.findings.resize(1);
+    std::ofstream baseline("baseline.json");
+    qa::WriteJsonReport(baseline, earlier);
+    baseline.close();
 
-TEST_F(RunQaTest, FailsWithTwoWhenWhatWasAskedForCannotBeRead) {
-    qa::QaOptions options;
-    options.sets = {1};
-    EXPECT_EQ(Run(options), 2);
-    EXPECT_NE(m_err.str().find("U_English_10"), std::string::npos) << m_err.str();
+    qa::QaOptions options = SetMWithDictionary();
+    options.baseline = "baseline.json";
+    options.ignore = {"ignored.txt"};
+    const std::optional<qa::QaResult> result = Run(options);
+    ASSERT_TRUE(result) << m_error;
+    EXPECT_EQ(Records(result->findings, qa::Check::punctuation), std::vector<uint32_t>{3});
+    EXPECT_EQ(Records(result->findings, qa::Check::terminology), std::vector<uint32_t>{4});
+    EXPECT_EQ(result->findings.size(), 2u);
+    EXPECT_EQ(result->summary.inBaseline, 1u);
+    EXPECT_EQ(result->summary.ignored, 1u);
+    EXPECT_EQ(result->summary.FindingCount(), 2u);
+
+    // The lines of a text report serve as an ignore file too.
+    std::ofstream("judged.txt") << m_out.str();
+    options.ignore = {"ignored.txt", "judged.txt"};
+    ASSERT_TRUE(Run(options)) << m_error;
     EXPECT_EQ(m_out.str(), "");
 
-    m_database.RemoveFile(layout::kDictionary.dbf);
-    options.sets = {0};
-    EXPECT_EQ(Run(options), 2);
-    EXPECT_NE(m_err.str().find("needs the dictionary"), std::string::npos) << m_err.str();
+    std::ofstream("not-a-report.json") << "{\"sets\": []}";
+    options.baseline = "not-a-report.json";
+    EXPECT_FALSE(Run(options));
+    EXPECT_NE(m_error.find("is not a report"), std::string::npos) << m_error;
+}
 
-    options.format = qa::ReportFormat::html;
-    options.htmlPath = "no-such-folder/report.html";
+TEST_F(RunQaTest, LeavesOutWhatItCannotCheckUnlessTheCheckWasNamed) {
+    qa::QaOptions options;
     std::string unknown;
-    options.checks = *qa::CheckSelection::Parse("state", unknown);
-    EXPECT_EQ(Run(options), 2);
-    EXPECT_NE(m_err.str().find("cannot write"), std::string::npos) << m_err.str();
+    const std::optional<qa::QaResult> all = Run(options);
+    ASSERT_TRUE(all) << m_error;
+    // Sets U and V are not in the database, and no glossary was given: said so.
+    const std::vector<std::string>& notes = all->summary.notes;
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+        return note.find("set U not checked") != std::string::npos;
+    }));
+    EXPECT_TRUE(std::any_of(notes.begin(), notes.end(), [](const std::string& note) {
+        return note.find("terminology not checked") != std::string::npos;
+    }));
+    EXPECT_FALSE(all->summary.checks.Has(qa::Check::terminology));
+
+    options.checks = *qa::CheckSelection::Parse("terminology", unknown);
+    options.checksNamed = true;
+    EXPECT_FALSE(Run(options));
+    EXPECT_NE(m_error.find("needs a glossary"), std::string::npos) << m_error;
+
+    options.checks = *qa::CheckSelection::Parse("state,consistency,twins", unknown);
+    const std::optional<qa::QaResult> clean = Run(options);
+    ASSERT_TRUE(clean) << m_error;
+    EXPECT_TRUE(clean->findings.empty());
+    EXPECT_EQ(clean->summary.sets.at(0).records, 5u);
+}
+
+TEST_F(RunQaTest, FailsWhenWhatWasAskedForCannotBeRead) {
+    qa::QaOptions options = SetMWithDictionary();
+    options.sets = {1};
+    EXPECT_FALSE(Run(options));
+    EXPECT_NE(m_error.find("U_English_10"), std::string::npos) << m_error;
+
+    options.sets = {0};
+    options.glossaries = {"no-such-glossary.tbx"};
+    EXPECT_FALSE(Run(options));
+    EXPECT_NE(m_error.find("no-such-glossary.tbx"), std::string::npos) << m_error;
+
+    m_database.RemoveFile(layout::kDictionary.dbf);
+    options.glossaries = {qa::kDictionaryGlossary};
+    EXPECT_FALSE(Run(options));
+    EXPECT_NE(m_error.find("dictionary cannot be read"), std::string::npos) << m_error;
 }
 
 TEST_F(RunQaTest, WritesNothingIntoTheDatabase) {
@@ -282,9 +343,7 @@ TEST_F(RunQaTest, WritesNothingIntoTheDatabase) {
     for (const auto& entry : std::filesystem::directory_iterator(layout::kDbFolder)) {
         before[entry.path().string()] = ReadWholeFile(entry.path().string());
     }
-    qa::QaOptions options;
-    options.sets = {0};
-    EXPECT_EQ(Run(options), 1) << m_err.str();
+    ASSERT_TRUE(Run(SetMWithDictionary())) << m_error;
     for (const auto& [path, bytes] : before) {
         EXPECT_EQ(ReadWholeFile(path), bytes) << path;
     }
@@ -297,8 +356,8 @@ TEST(CheckSelection, ParsesCommaSeparatedNames) {
     EXPECT_TRUE(selection->Has(qa::Check::state));
     EXPECT_TRUE(selection->Has(qa::Check::numbers));
     EXPECT_FALSE(selection->Has(qa::Check::terminology));
-    EXPECT_FALSE(qa::CheckSelection::Parse("state,spelling", unknown));
-    EXPECT_EQ(unknown, "spelling");
+    EXPECT_FALSE(qa::CheckSelection::Parse("state,grammar", unknown));
+    EXPECT_EQ(unknown, "grammar");
     EXPECT_FALSE(qa::CheckSelection::Parse(",", unknown));
 }
 

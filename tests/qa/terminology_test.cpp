@@ -9,10 +9,12 @@ namespace {
 // A small dictionary in the manner of the real one.
 std::vector<qa::DictionaryEntry> Dictionary() {
     const std::pair<const char*, const char*> entries[] = {
-        {"file", "_n. 1) напильник 2) файл; to file away подшивать"},
+        {"file", "_n. файл; to file away подшить"},
         {"file manager", "_n. диспетчер файлов"},
-        {"open", "1. _a. открытый 2. _v. открывать, открыть"},
-        {"save", "_v. 1) спасать 2) сохранять, сохранить"},
+        {"open", "_v. открывать, открыть"},
+        {"save", "_v. сохранять, сохранить"},
+        {"option", "_n. 1) выбор 2) опцион"},
+        {"head", "1. _n. голова 2. _v. возглавлять"},
         {"column", "_n. колонна; столбец"},
         {"segment", "_n. отрезок"},
         {"the", "определённый артикль"},
@@ -38,10 +40,15 @@ class TerminologyTest : public testing::Test {
 protected:
     qa::RussianStemmer m_stemmer;
     qa::TermIndex m_index{Dictionary(), m_stemmer};
-    qa::TerminologyCheck m_check{m_index};
+    qa::TerminologyCheck m_check{m_index, m_stemmer};
 
+    // The messages of the terms missed, joined by "; ".
     std::string Check(const char* source, const char* translation) {
-        return Utf8(m_check.Check(Cp(source), Cp(translation)));
+        std::string messages;
+        for (const qa::Problem& problem : m_check.Check(Cp(source), Cp(translation))) {
+            messages += (messages.empty() ? "" : "; ") + Utf8(problem.message);
+        }
+        return messages;
     }
 };
 
@@ -50,8 +57,9 @@ TEST_F(TerminologyTest, IndexesTermsWithEquivalentsOnly) {
     for (uint32_t id = 0; id < m_index.Size(); ++id) {
         terms.push_back(m_index.GetTerm(id).english);
     }
-    // Function words, headwords with digits and articles without equivalents are left out;
-    // "program" takes the equivalents of "programme"; "error" merges its two articles.
+    // Function words, headwords with digits, articles of several senses and articles without
+    // equivalents are left out; "program" takes the equivalents of "programme"; "error"
+    // merges its two articles.
     EXPECT_EQ(terms,
               (std::vector<std::string>{"file", "file manager", "open", "save", "column", "segment",
                                         "programme", "program", "error", "create", "get", "show"}));
@@ -67,8 +75,8 @@ struct TermCase {
 
 TEST_F(TerminologyTest, FindsTermsTheTranslationLeavesOut) {
     const TermCase cases[] = {
-        {"Open file", "Открыть документ", "\"file\": expected one of напильник, файл"},
-        {"Save the file", "Записать файл", "\"save\": expected one of спасать, сохранять"},
+        {"Open file", "Открыть документ", "\"file\": expected файл"},
+        {"Save the file", "Записать файл", "\"save\": expected one of сохранять, сохранить"},
         {"Open the file manager", "Открыть проводник", "\"file manager\": expected диспетчер"},
         {"Run the program", "Запустить приложение", "\"program\": expected программа"},
         {"Error in column", "Ошибка в строке", "\"column\""},
@@ -101,6 +109,9 @@ TEST_F(TerminologyTest, AcceptsInflectedAndEquivalentForms) {
         {"Usage: cmd FILE", "Использование: cmd ФАЙЛ", ""},
         {"Profile saved to %s", "Профиль сохранён в %s", ""},
         {"Open file", "", ""},
+        {"Open the base file", "Открыть base-файл", ""},
+        {"Choose an option", "Выберите параметр", ""},
+        {"Head of the list", "Начало списка", ""},
     };
     for (const TermCase& c : cases) {
         EXPECT_EQ(Check(c.source, c.translation), "") << c.source << " / " << c.translation;
@@ -111,7 +122,8 @@ TEST_F(TerminologyTest, CountsTheTermsMostOftenMissed) {
     Check("Open file", "Открыть документ");
     Check("Save file", "Сохранить документ");
     Check("Save file", "Сохранить файл");
-    const std::vector<qa::MissedTerm> missed = m_check.MostMissed(5);
+    const std::vector<qa::MissedTerm> missed =
+        qa::MostMissed(m_index, m_check.Occurrences(), m_check.Misses(), 5);
     ASSERT_EQ(missed.size(), 1u);
     EXPECT_EQ(missed[0].term, "file");
     EXPECT_EQ(missed[0].missed, 2u);

@@ -492,7 +492,7 @@ TEST_F(Norvex, TheDictionaryExportsAsATermBase) {
     EXPECT_EQ(tsv.out.rfind("source\ttarget\r\n", 0), 0u);
 }
 
-// qa: a record ticked translated without a translation is a finding (status 1), one line of six
+// qa: a record ticked translated without a translation is a finding (status 1), one line of seven
 // tab-separated fields; --json and --summary shape the report; an unknown check is a usage error.
 TEST_F(Norvex, QaReportsFindingsLineByLine) {
     const DemoFolder db;
@@ -505,7 +505,7 @@ TEST_F(Norvex, QaReportsFindingsLineByLine) {
     const size_t at = text.out.find(line);
     ASSERT_NE(at, std::string::npos) << text.out;
     const std::string found = text.out.substr(at, text.out.find('\n', at) - at);
-    EXPECT_EQ(std::count(found.begin(), found.end(), '\t'), 5) << found;
+    EXPECT_EQ(std::count(found.begin(), found.end(), '\t'), 6) << found;
     EXPECT_NE(found.find("ticked translated, but the translation is empty"), std::string::npos);
 
     const Outcome report = Norvexdb({"qa", "--set", "M", "--check", "state", "--json"}, db.Root());
@@ -516,9 +516,9 @@ TEST_F(Norvex, QaReportsFindingsLineByLine) {
     const Outcome summary = Norvexdb({"qa", "--check", "state", "--summary"}, db.Root());
     EXPECT_NE(summary.out.find("# set M"), std::string::npos) << summary.out;
 
-    const Outcome unknown = Norvexdb({"qa", "--check", "spelling"}, db.Root());
+    const Outcome unknown = Norvexdb({"qa", "--check", "grammar"}, db.Root());
     EXPECT_EQ(unknown.status, 2);
-    EXPECT_NE(unknown.err.find("spelling"), std::string::npos) << unknown.err;
+    EXPECT_NE(unknown.err.find("grammar"), std::string::npos) << unknown.err;
 }
 
 // What bash completes for the words typed so far, with the script norvexdb makes.

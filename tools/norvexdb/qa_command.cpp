@@ -1,8 +1,11 @@
-// norvexdb qa: the quality checks a reviewer runs over the translations (qa/qa_run.h).
+// norvexdb qa: the quality checks a reviewer runs over the translations (qa/qa_run.h). The
+// library returns the findings; this command shows progress while it runs, prints the report
+// and picks the exit status.
+#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "qa/qa_run.h"
+#include "qa/report_writers.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
 #include "tools/norvexdb/set_choice.h"
@@ -16,7 +19,30 @@ struct QaCommandOptions {
     std::string html;
     bool summary = false;
     bool bookmarks = false;
+    std::vector<std::string> glossaries;
+    std::vector<std::string> wordLists;
+    std::string baseline;
+    std::vector<std::string> ignore;
 };
+
+// The report the options ask for, on standard output or into the HTML file; false when it
+// could not be written whole.
+bool WriteReport(const QaCommandOptions& options, const qa::QaResult& result) {
+    if (!options.html.empty()) {
+        std::ofstream html(options.html, std::ios::binary | std::ios::trunc);
+        qa::WriteHtmlReport(html, result);
+        if (options.summary) {
+            qa::WriteTextSummary(std::cout, result.summary);
+        }
+        return html.good() && std::cout.flush().good();
+    }
+    if (options.json) {
+        qa::WriteJsonReport(std::cout, result);
+    } else {
+        qa::WriteTextReport(std::cout, result, options.summary);
+    }
+    return std::cout.flush().good();
+}
 
 int RunQa(const layout::Database& database, const QaCommandOptions& options) {
     qa::QaOptions run;
@@ -32,23 +58,30 @@ int RunQa(const layout::Database& database, const QaCommandOptions& options) {
                                                    : "no check is called \"" + unknown + "\"");
         }
         run.checks = *checks;
+        run.checksNamed = true;
     }
     run.bookmarks = options.bookmarks;
-    run.summary = options.summary;
-    if (!options.html.empty()) {
-        run.format = qa::ReportFormat::html;
-        run.htmlPath = options.html;
-    } else if (options.json) {
-        run.format = qa::ReportFormat::json;
+    run.glossaries = options.glossaries;
+    run.wordLists = options.wordLists;
+    run.baseline = options.baseline;
+    run.ignore = options.ignore;
+    std::string error;
+    std::optional<qa::QaResult> result;
+    {
+        Progress progress("qa");
+        result = qa::RunQa(database, run, error, progress.Callback());
     }
-    // The run's notes and failures go to standard error as the program's own.
-    std::ostringstream notes;
-    const int status = qa::RunQa(database, run, std::cout, notes);
-    std::istringstream lines(notes.str());
-    for (std::string line; std::getline(lines, line);) {
-        Note(line);
+    if (!result) {
+        return Fail("qa", error);
     }
-    return status;
+    for (const std::string& note : result->summary.notes) {
+        Note("qa: " + note);
+    }
+    if (!WriteReport(options, *result)) {
+        return Fail(options.html.empty() ? "standard output" : options.html,
+                    "the report could not be written");
+    }
+    return result->findings.empty() ? kExitOk : kExitProblems;
 }
 
 }  // namespace
@@ -59,17 +92,41 @@ Command AddQaCommand(CLI::App& app) {
         "qa",
         "Quality checks of the translations: consistency (one English source, different "
         "translations), twins (twins whose translations differ), state (ticks and \"has "
-        "translation\" bits that disagree with the text), terminology (a dictionary term of the "
-        "source whose Russian equivalents the translation lacks, compared by stems), "
-        "placeholders, numbers and punctuation. One finding per line: set, record number as "
-        "the editor's Go! box takes it, check, source, translation, what is wrong, separated "
-        "by tabs. Exit status 1 when there are findings.");
+        "translation\" bits that disagree with the text), terminology (a glossary term whose "
+        "Russian equivalents the translation lacks, compared by stems; needs --glossary), usage "
+        "(a word rendered otherwise than the set's translated records render it), spelling "
+        "(words the Russian Hunspell dictionary does not know), placeholders, numbers, "
+        "punctuation, whitespace, accelerators, doubled (words), brackets, literals (URLs, "
+        "e-mail addresses, paths, options), capitals (the first letter's case) and length. One "
+        "finding per line: set, record number as the editor's Go! box takes it, check, source, "
+        "translation, what is wrong and the finding's key, separated by tabs. Exit status 1 "
+        "when there are findings (with --baseline: new ones).");
     AddSetOption(*command, options->sets, "Check only this set (M, U or V; repeatable)");
     command
         ->add_option("--check", options->checks,
                      "Only these checks, comma-separated: consistency, twins, state, "
-                     "terminology, placeholders, numbers, punctuation")
+                     "terminology, usage, spelling, placeholders, numbers, punctuation, "
+                     "whitespace, accelerators, doubled, brackets, literals, capitals, length")
         ->type_name("NAME,...");
+    command
+        ->add_option("--glossary", options->glossaries,
+                     "The terminology check's glossary: a TBX, CSV or TSV file of English terms "
+                     "and their Russian equivalents, or \"dictionary\" for the database "
+                     "dictionary's articles of one sense (repeatable)")
+        ->type_name("FILE");
+    command
+        ->add_option("--words", options->wordLists,
+                     "Words the spelling check accepts, one per line (repeatable)")
+        ->type_name("FILE");
+    command
+        ->add_option("--baseline", options->baseline,
+                     "Report only the findings that this earlier --json report does not hold")
+        ->type_name("FILE");
+    command
+        ->add_option("--ignore", options->ignore,
+                     "Leave out the findings judged false: keys one per line, lines of the text "
+                     "report, or a --json report (repeatable)")
+        ->type_name("FILE");
     command->add_flag("--summary", options->summary,
                       "Add per set the share translated and checked and the findings per check");
     command->add_flag("--bookmarks", options->bookmarks,
@@ -77,8 +134,8 @@ Command AddQaCommand(CLI::App& app) {
     AddJsonFlag(*command, options->json);
     command
         ->add_option("--html", options->html,
-                     "Write the report as one self-contained HTML page, a sortable table per "
-                     "check, to FILE")
+                     "Write the report as one self-contained HTML page to FILE: contents, a "
+                     "filter by check and set, a sortable table per check, each record's texts")
         ->type_name("FILE")
         ->excludes("--json");
     return {command, DatabaseUse::read, nullptr,
