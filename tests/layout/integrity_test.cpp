@@ -180,10 +180,14 @@ const FindingCase kDamageCases[] = {
      }},
     {"BlocksOverlapping",
      [](const DemoFolder& db) {
-         const uint32_t n = TranslatedRecord(db);
-         // The record's translation grows over the blocks after it, and still ends in a zero.
-         const uint32_t offset = LinkField(db, n, kLinkText);
+         // A translation in the first half of the store grows over the blocks after it, and
+         // still ends in a zero.
          const std::vector<uint8_t> store = Bytes(db.Path(kLinkDbv));
+         const uint32_t n = LinkRecordWhere(db, [&](uint32_t n) {
+             return (LinkField(db, n, kLinkFlags) & kFlagHasTranslation) != 0 &&
+                    LinkField(db, n, kLinkText) < store.size() / 2;
+         });
+         const uint32_t offset = LinkField(db, n, kLinkText);
          uint32_t length = LoadLE(store, offset, 4) + 8;
          while (store.at(offset + kBlockLengthSize + length - 1) != 0) {
              ++length;
