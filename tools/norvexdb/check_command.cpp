@@ -32,9 +32,10 @@ void PrintInterruptedWork(const std::string& folder, const layout::IntegrityRepo
     }
 }
 
-// The last line: the verdict and what it rests on.
+// The last line: the verdict and what it rests on (interrupted work counts as damage).
 void PrintVerdict(const std::string& folder, const layout::IntegrityReport& report, bool strict) {
-    const uint64_t damage = report.Count(layout::FindingKind::damage);
+    const uint64_t damage =
+        report.Count(layout::FindingKind::damage) + report.journal + report.interruptedCompact;
     const uint64_t notices = report.Count(layout::FindingKind::notice);
     const auto count = [](uint64_t n, const char* one, const char* more) {
         return std::to_string(n) + " " + (n == 1 ? one : more);
