@@ -92,6 +92,11 @@ inline bool HasTextEnd(const char* text, uint32_t length) {
     return length == 0 || text[length - 1] == '\0' || std::memchr(text, 0, length) != nullptr;
 }
 
+// Whether a block's N bytes hold the empty text: no bytes, a zero first, or no end at all.
+inline bool IsEmptyText(const char* text, uint32_t length) {
+    return length == 0 || text[0] == '\0' || !HasTextEnd(text, length);
+}
+
 // The text of a block's N bytes: up to its end; empty for a text without its end.
 inline std::string_view BlockText(const char* text, uint32_t length) {
     const void* end = std::memchr(text, 0, length);

@@ -592,7 +592,7 @@ private:
         if (!flags || (offset != 0 && !block)) {
             return;
         }
-        const bool holdsText = !store.Text(offset).empty();
+        const bool holdsText = !store.IsEmptyText(offset);
         const bool flagged = (flags.Read(record) & hasText) != 0;
         if (holdsText != flagged) {
             const char* what = hasText == kFlagHasTranslation ? "translation" : "comment";

@@ -48,6 +48,11 @@ public:
         return IsWholeBlock(offset) &&
                dbf_format::HasTextEnd(TextBytes(offset), LoadU32(m_pData + offset));
     }
+    // Whether the text of offset is empty, without reading it through.
+    bool IsEmptyText(uint32_t offset) const {
+        return !IsWholeBlock(offset) ||
+               dbf_format::IsEmptyText(TextBytes(offset), LoadU32(m_pData + offset));
+    }
     // The text of offset: empty for offset 0, an offset that names no whole block and a text
     // without its end, as the engine reads it (CDbfTable::ReadText, GetMappedText).
     std::string_view Text(uint32_t offset) const {
