@@ -38,7 +38,7 @@ const uint8_t* CDbfField::GetValue(const uint8_t* record) {
     const uint8_t* bytes = record + m_nOffset;
     switch (m_chType) {
         case 'C':
-            if (IsBinaryForRead()) {
+            if (IsBinary()) {
                 std::memcpy(m_Value, bytes, m_nLength);
             } else {
                 DecodeText(bytes);

@@ -43,6 +43,9 @@ public:
     uint32_t GetOffset() const { return m_nOffset; }
     // Whether the field lies wholly inside the record length.
     bool IsInRecord() const { return m_bInRecord; }
+    // Whether the field is read as binary: kind 'C' with a flags byte of exactly 4 (written as
+    // binary whenever the flags byte's bit of value 4 is set).
+    bool IsBinary() const { return m_chType == 'C' && m_nFlags == 4; }
 
     // Decodes the field of record (a whole record, deletion byte first) into the value buffer.
     // Null for a kind with no value, a field outside the record, or a null record.
@@ -54,29 +57,17 @@ public:
     // shorter fields zero-extended; 0 when there is no value. A binary field is read straight
     // from the record, leaving the value buffer as it was.
     uint32_t GetUInt32(const uint8_t* record) {
-        if (!IsBinaryForRead()) {
+        if (!IsBinary()) {
             return DecodedUInt32(record);
         }
         // The hot path of every integer field: straight from the record, without the buffer.
-        if (record == nullptr || !m_bInRecord) {
-            return 0;
-        }
-        const uint8_t* bytes = record + m_nOffset;
-        if (m_nLength >= 4) {
-            return LoadU32(bytes);
-        }
-        uint32_t value = 0;
-        for (int i = m_nLength - 1; i >= 0; --i) {
-            value = value << 8 | bytes[i];
-        }
-        return value;
+        return record != nullptr && m_bInRecord ? LoadInteger(record + m_nOffset, m_nLength) : 0;
     }
     // Writes the value's low min(L, 4) bytes into a binary field, zero-filling the rest of the
     // field; nothing for a field that is not binary or lies outside the record.
     void SetUInt32(uint8_t* recordImage, uint32_t value);
 
 private:
-    bool IsBinaryForRead() const { return m_chType == 'C' && m_nFlags == 4; }
     bool IsBinaryForWrite() const { return m_chType == 'C' && (m_nFlags & 4) != 0; }
     uint32_t DecodedUInt32(const uint8_t* record);
     void DecodeText(const uint8_t* bytes);

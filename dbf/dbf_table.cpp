@@ -284,28 +284,28 @@ CDbfField* CDbfTable::FindField(const char* name) const {
 }
 
 bool CDbfTable::IsTextBlockOffset(uint32_t offset) const {
-    return m_nTextMode == modeFile && offset != 0 && offset % 8 == 0 && offset < m_nTextFileSize;
+    return m_nTextMode == modeFile && IsBlockOffset(offset, m_nTextFileSize);
+}
+
+bool CDbfTable::ReadBlockLength(uint32_t offset, uint32_t& length) const {
+    uint8_t lengthWord[kBlockLengthSize];
+    if (!IsTextBlockOffset(offset) ||
+        !FileReadAt(m_hTextFile, lengthWord, sizeof lengthWord, offset)) {
+        return false;
+    }
+    length = LoadU32(lengthWord);
+    return IsWholeBlock(offset, length, m_nTextFileSize);
 }
 
 std::unique_ptr<char[]> CDbfTable::ReadText(uint32_t offset, uint32_t& length) const {
     length = 0;
-    if (!IsTextBlockOffset(offset)) {
-        return nullptr;
-    }
-    uint8_t lengthWord[4];
-    if (FileSeek(m_hTextFile, static_cast<int32_t>(offset), SeekMethod::fromBegin) != offset ||
-        !FileRead(m_hTextFile, lengthWord, sizeof lengthWord)) {
-        return nullptr;
-    }
-    const uint32_t textLength = LoadU32(lengthWord);
-    if (uint64_t{offset} + 4 + textLength > m_nTextFileSize) {
+    uint32_t textLength = 0;
+    if (!ReadBlockLength(offset, textLength)) {
         return nullptr;
     }
     std::unique_ptr<char[]> text(new (std::nothrow) char[uint64_t{textLength} + 1]);
-    if (!text ||
-        FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
-            offset + 4 ||
-        !FileRead(m_hTextFile, text.get(), textLength)) {
+    if (!text || !FileReadAt(m_hTextFile, text.get(), textLength, offset + kBlockLengthSize) ||
+        !HasTextEnd(text.get(), textLength)) {
         return nullptr;
     }
     text[textLength] = '\0';
@@ -321,15 +321,15 @@ uint32_t CDbfTable::AppendText(const char* text, uint32_t length) {
     if (size == kFileSeekFailed || size > kFileSeekFailed - 7) {
         return 0;
     }
-    const uint32_t position = (size + 7) / 8 * 8;
-    if (uint64_t{position} + 4 + length > kFileSeekFailed) {
+    const auto position = static_cast<uint32_t>(NextBlockOffset(size));
+    if (BlockEnd(position, length) > kFileSeekFailed) {
         return 0;
     }
     // The padding, the length word and the text go out in one write.
-    std::vector<uint8_t> block(position - size + 4 + uint64_t{length});
+    std::vector<uint8_t> block(BlockEnd(position, length) - size);
     StoreU32(block.data() + (position - size), length);
     if (length != 0) {
-        std::memcpy(block.data() + (position - size) + 4, text, length);
+        std::memcpy(block.data() + (position - size) + kBlockLengthSize, text, length);
     }
     const bool written = FileWrite(m_hTextFile, block.data(), static_cast<uint32_t>(block.size()));
     m_nTextFileSize = FileGetSize(m_hTextFile);
@@ -337,9 +337,8 @@ uint32_t CDbfTable::AppendText(const char* text, uint32_t length) {
 }
 
 bool CDbfTable::IsWholeTextBlock(uint32_t offset) const {
-    uint8_t lengthWord[4];
-    return IsTextBlockOffset(offset) && FileReadAt(m_hTextFile, lengthWord, 4, offset) &&
-           uint64_t{offset} + 4 + LoadU32(lengthWord) <= m_nTextFileSize;
+    uint32_t length = 0;
+    return ReadBlockLength(offset, length);
 }
 
 bool CDbfTable::ReleaseText(uint32_t offset) {
@@ -347,12 +346,12 @@ bool CDbfTable::ReleaseText(uint32_t offset) {
         return false;
     }
     uint8_t header[kTextHeaderSize];
+    const uint32_t link = offset + kChainLinkAt;
     if (FileSeekToBegin(m_hTextFile) != 0 || !FileRead(m_hTextFile, header, sizeof header) ||
-        FileSeek(m_hTextFile, static_cast<int32_t>(offset + 4), SeekMethod::fromBegin) !=
-            offset + 4 ||
-        !FileWrite(m_hTextFile, header + 4, 4)) {
+        FileSeek(m_hTextFile, static_cast<int32_t>(link), SeekMethod::fromBegin) != link ||
+        !FileWrite(m_hTextFile, header + kChainHeadAt, kChainLinkSize)) {
         return false;
     }
-    StoreU32(header + 4, offset);
+    StoreU32(header + kChainHeadAt, offset);
     return FileSeekToBegin(m_hTextFile) == 0 && FileWrite(m_hTextFile, header, sizeof header);
 }

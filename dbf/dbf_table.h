@@ -18,7 +18,8 @@
 //     lies beyond the file;
 //   - a field that reaches past the record length has no value (CDbfField);
 //   - records and mapped texts are handed out only when they lie wholly inside the mapping;
-//   - ReadText refuses a block whose length word runs past the store's known size.
+//   - texts are read by the rule of a text block (dbf_format.h): a block whose N bytes run
+//     past its store, or hold no zero byte, is no text.
 // Paths longer than 260 characters are refused by Open; names keep their first 259.
 //
 // At Close a table opened for writing (modeMapWrite, modeFile) writes its header back over
@@ -115,15 +116,16 @@ public:
     // Start and length of the mapped text store; null and 0 when it is not mapped.
     const uint8_t* GetTextData() const { return m_pTextData; }
     uint32_t GetTextDataLength() const { return m_nTextDataLength; }
-    // The zero-terminated text of the block at offset in the mapped store, read in place:
-    // null unless the block's length word and the whole text with its terminating zero lie
-    // inside the mapping. This is the only way texts are read out of a mapped store.
+    // The zero-terminated text of the block at offset in the mapped store, read in place by
+    // the rule of a text block (dbf_format.h): null for offset 0, for an offset that names no
+    // whole block and for a text without its end. This is the only way texts are read out of
+    // a mapped store.
     const char* GetMappedText(uint32_t offset) const;
 
     // The text block at offset, read through the text store's handle (modeFile only): the
-    // block's N bytes followed by one zero byte, with length set to N. Null, with length 0,
-    // for offset 0, an offset that is not a multiple of 8 or not below the known store size,
-    // a length word that runs past that size, or a failed read.
+    // block's N bytes followed by one zero byte, with length set to N; its text ends at the
+    // first zero. Null, with length 0, for an offset that names no whole block of the known
+    // store size (dbf_format.h), a text without its end, or a failed read.
     std::unique_ptr<char[]> ReadText(uint32_t offset, uint32_t& length) const;
     // The text store's handle in modeFile, else an invalid handle.
     FileHandle GetTextFile() const { return m_hTextFile; }
@@ -136,11 +138,11 @@ public:
     uint32_t GetTextFileSize() const { return m_nTextFileSize; }
     void SetTextFileSize(uint32_t size) { m_nTextFileSize = size; }
 
-    // Whether offset may name a block of the modeFile store: not 0, a multiple of 8 and
-    // below the known store size.
+    // Whether offset may name a block of the modeFile store: not 0, a multiple of 8, its
+    // length word inside the known store size.
     bool IsTextBlockOffset(uint32_t offset) const;
     // Whether offset names a whole block of the modeFile store: IsTextBlockOffset, and the
-    // block's length word does not run past the known store size (what ReadText accepts).
+    // block's N bytes do not run past the known store size.
     bool IsWholeTextBlock(uint32_t offset) const;
     // Appends a block of length bytes of text (a text with its terminating zero, or length 0
     // for an empty text) at the end of a modeFile store, after zero padding up to the next
@@ -151,7 +153,7 @@ public:
     // Pushes the block at offset onto the released-block chain of a modeFile store: the block's
     // first four data bytes (offset + 4 to + 7) receive the chain head (header word 1, bytes
     // 4-7), and the header's word 1 becomes offset; for a last block shorter than 4 bytes the
-    // store grows by up to 4 bytes. Refuses an offset that ReadText would refuse; a failed step
+    // store grows by up to 4 bytes. Refuses an offset that names no whole block; a failed step
     // ends the release with false, steps already done staying done.
     bool ReleaseText(uint32_t offset);
     // Cuts a modeFile store back to size bytes and makes that the known size (undoing appends).
@@ -165,6 +167,9 @@ private:
     bool OpenFile(const char* path);
     bool OpenTextStore(const char* path, int textMode);
     bool AddField(const uint8_t* descriptor, uint32_t& offset);
+    // The length word of the block at offset of the modeFile store; false when offset names no
+    // whole block or the read fails.
+    bool ReadBlockLength(uint32_t offset, uint32_t& length) const;
     uint32_t DescriptorsEnd(uint32_t fileSize) const;
     void SetRecordCountFromSize(uint64_t fileSize);
     void StampHeaderDate();
@@ -209,15 +214,16 @@ inline const uint8_t* CDbfTable::GetRecord(uint32_t record) {
 }
 
 inline const char* CDbfTable::GetMappedText(uint32_t offset) const {
-    const uint64_t textStart = uint64_t{offset} + 4;
-    if (m_pTextData == nullptr || textStart >= m_nTextDataLength) {
+    if (m_pTextData == nullptr || !dbf_format::IsBlockOffset(offset, m_nTextDataLength)) {
         return nullptr;
     }
-    const char* text = reinterpret_cast<const char*>(m_pTextData) + textStart;
-    // A store whose last byte is zero ends every text inside it (as every store the program
-    // writes does); only in another must this text's end be looked for.
-    if (m_pTextData[m_nTextDataLength - 1] == 0) {
-        return text;
+    const uint32_t length = LoadU32(m_pTextData + offset);
+    const char* text =
+        reinterpret_cast<const char*>(m_pTextData) + offset + dbf_format::kBlockLengthSize;
+    if (!dbf_format::IsWholeBlock(offset, length, m_nTextDataLength) ||
+        !dbf_format::HasTextEnd(text, length)) {
+        return nullptr;
     }
-    return std::memchr(text, 0, m_nTextDataLength - textStart) != nullptr ? text : nullptr;
+    // The bytes after an empty block's length word are not its text.
+    return length != 0 ? text : "";
 }

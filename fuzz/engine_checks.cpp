@@ -32,7 +32,8 @@ const uint8_t* CheckedValue(const CDbfTable& table, CDbfField& field, const uint
 
 const char* CheckedMappedText(const CDbfTable& table, uint32_t offset) {
     const char* text = table.GetMappedText(offset);
-    if (text != nullptr) {
+    // The empty text of a block of no bytes is the engine's own.
+    if (text != nullptr && *text != '\0') {
         const auto* start = reinterpret_cast<const char*>(table.GetTextData());
         const uint32_t length = table.GetTextDataLength();
         Require(start != nullptr && text >= start && text < start + length &&

@@ -20,8 +20,8 @@ const uint8_t* CheckedRecord(CDbfTable& table, uint32_t n);
 // field.GetValue(record), checked to come only from a field inside the record length.
 const uint8_t* CheckedValue(const CDbfTable& table, CDbfField& field, const uint8_t* record);
 
-// GetMappedText(offset), checked to start inside the store's mapping and to end with a zero
-// byte inside it when not null.
+// GetMappedText(offset), checked, when neither null nor empty, to start inside the store's
+// mapping and to end with a zero byte inside it.
 const char* CheckedMappedText(const CDbfTable& table, uint32_t offset);
 
 // At most this many fields are visited per input, so that a header claiming thousands of

@@ -2,7 +2,9 @@
 // with one table (and its text store) replaced by the input (integrity_database.h). The check
 // runs over the set and the dictionary, the statistics and every text the search reads are
 // taken, the window's dictionary search is held against a plain scan, and compact measures the
-// set; when the check finds the set sound, a real compact must succeed and leave it sound.
+// set. A real compact must then leave the set alone exactly when the check finds its Link files
+// damaged, and otherwise succeed and leave the findings of the check as they were.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -137,7 +139,16 @@ layout::CompactReport CompactSetM(const std::string& root, bool dryRun) {
     const std::unique_ptr<layout::Database> database = layout::Database::Open(root, options, error);
     Require(database != nullptr, "the scratch database opens");
     return layout::Compact(*database, {0}, {dryRun, true, {}});
-}
+
+    bool SameFindings(const layout::IntegrityReport& a, const layout::IntegrityReport& b) {
+        const auto same = [](const layout::Problem& x, const layout::Problem& y) {
+            return x.file == y.file && x.record == y.record && x.field == y.field &&
+                   x.message == y.message && x.kind == y.kind;
+        };
+        return std::equal(a.problems.begin(), a.problems.end(), b.problems.begin(),
+                          b.problems.end(), same) &&
+               a.omitted.size() == b.omitted.size();
+    }
 
 }  // namespace
 
@@ -161,12 +172,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SearchTheDictionary(scratch.Root());
     const layout::CompactReport measured = CompactSetM(scratch.Root(), true);
     Require(!measured.error, "a dry run writes nothing and so cannot fail");
-    if (report.IsSound()) {
-        const layout::CompactReport compacted = CompactSetM(scratch.Root(), false);
-        Require(!compacted.error && compacted.problems.IsSound(),
-                "a set the check finds sound can be compacted");
-        Require(layout::CheckTableSet(layout::SetFilesOf(scratch.Root(), 0)).IsSound(),
-                "a compacted set is sound");
+    const layout::CompactReport compacted = CompactSetM(scratch.Root(), false);
+    Require(!compacted.error && compacted.problems.IsSound() && compacted.sets.size() == 1,
+            "compact either leaves a set alone or compacts it");
+    const layout::SetFiles files = layout::SetFilesOf(scratch.Root(), 0);
+    const bool linkDamaged =
+        !report.DamageOf({layout::FileName(files.link.dbf), layout::FileName(files.link.dbv)})
+             .IsSound();
+    Require(compacted.sets[0].IsRefused() == linkDamaged,
+            "compact leaves a set alone exactly when its Link files are damaged");
+    if (!linkDamaged) {
+        Require(SameFindings(layout::CheckTableSet(files, {16, {}}), report),
+                "compact changes nothing the check finds");
     }
     return 0;
 }

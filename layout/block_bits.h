@@ -1,11 +1,14 @@
 // BlockBits: a set of block offsets of one text store, one bit per 8 bytes (blocks start at
-// multiples of 8), walked in ascending order. The check marks the blocks that records name and
-// those on the released-block chain; compact numbers the named blocks in their order.
+// multiples of 8: dbf/dbf_format.h), walked in ascending order. The check marks the blocks that
+// records name and those on the released-block chain; compact numbers the named blocks in their
+// order.
 #pragma once
 
 #include <bit>
 #include <cstdint>
 #include <vector>
+
+#include "dbf/dbf_format.h"
 
 namespace layout {
 
@@ -13,16 +16,15 @@ class BlockBits {
 public:
     // A set for the offsets of a store of storeSize bytes; an offset beyond it is never in
     // the set, and setting it does nothing.
-    explicit BlockBits(uint64_t storeSize) : m_words(storeSize / 8 / 64 + 1) {}
+    explicit BlockBits(uint64_t storeSize) : m_words(Word(storeSize) + 1) {}
 
     void Set(uint32_t offset) {
-        if (offset / 8 / 64 < m_words.size()) {
-            m_words[offset / 8 / 64] |= uint64_t{1} << (offset / 8 % 64);
+        if (Word(offset) < m_words.size()) {
+            m_words[Word(offset)] |= uint64_t{1} << Bit(offset);
         }
     }
     bool Has(uint32_t offset) const {
-        return offset / 8 / 64 < m_words.size() &&
-               (m_words[offset / 8 / 64] >> (offset / 8 % 64) & 1) != 0;
+        return Word(offset) < m_words.size() && (m_words[Word(offset)] >> Bit(offset) & 1) != 0;
     }
 
     // Calls visit(offset) for every offset of the set, in ascending order.
@@ -51,17 +53,28 @@ public:
     }
     // How many offsets of the set lie below offset (after CountRanks).
     uint32_t Rank(uint32_t offset) const {
-        const size_t w = offset / 8 / 64;
-        const uint64_t below = (uint64_t{1} << (offset / 8 % 64)) - 1;
-        return m_ranks[w] + static_cast<uint32_t>(std::popcount(m_words[w] & below));
+        const uint64_t below = (uint64_t{1} << Bit(offset)) - 1;
+        return m_ranks[Word(offset)] +
+               static_cast<uint32_t>(std::popcount(m_words[Word(offset)] & below));
     }
 
 private:
+    static constexpr uint64_t kBitsPerWord = 64;
+
+    // The word and the bit of the block at offset.
+    static size_t Word(uint64_t offset) {
+        return offset / dbf_format::kBlockAlignment / kBitsPerWord;
+    }
+    static unsigned Bit(uint32_t offset) {
+        return static_cast<unsigned>(offset / dbf_format::kBlockAlignment % kBitsPerWord);
+    }
+
     template <typename Visit>
     static void ForEachOf(const std::vector<uint64_t>& words, Visit visit) {
         for (size_t w = 0; w < words.size(); ++w) {
             for (uint64_t bits = words[w]; bits != 0; bits &= bits - 1) {
-                visit(static_cast<uint32_t>((w * 64 + std::countr_zero(bits)) * 8));
+                visit(static_cast<uint32_t>((w * kBitsPerWord + std::countr_zero(bits)) *
+                                            dbf_format::kBlockAlignment));
             }
         }
     }

@@ -411,12 +411,13 @@ bool Change::WriteRecord(CDbfTable& table, uint32_t record, std::vector<uint8_t>
 
 uint32_t Change::AppendText(CDbfTable& table, const char* text, uint32_t length) {
     File* file = table.GetTextMode() == modeFile ? Touch(table, true) : nullptr;
-    const uint64_t offset = file != nullptr ? (file->plannedSize + 7) / 8 * 8 : 0;
-    if (!Plan(file != nullptr && offset + 4 + length < kFileSeekFailed)) {
+    const uint64_t offset = file != nullptr ? dbf_format::NextBlockOffset(file->plannedSize) : 0;
+    if (!Plan(file != nullptr && offset < kFileSeekFailed &&
+              dbf_format::BlockEnd(static_cast<uint32_t>(offset), length) < kFileSeekFailed)) {
         return 0;
     }
-    file->plannedSize = offset + 4 + length;
     const auto planned = static_cast<uint32_t>(offset);
+    file->plannedSize = dbf_format::BlockEnd(planned, length);
     m_steps.push_back({file, [&table, planned, bytes = std::string(text, length)] {
                            return table.AppendText(bytes.data(),
                                                    static_cast<uint32_t>(bytes.size())) == planned;
@@ -427,10 +428,14 @@ uint32_t Change::AppendText(CDbfTable& table, const char* text, uint32_t length)
 bool Change::ReleaseText(CDbfTable& table, uint32_t offset) {
     File* file = table.IsWholeTextBlock(offset) ? Touch(table, true) : nullptr;
     // The release writes header word 1 and the block's first four data bytes.
-    if (!Plan(file != nullptr && KeepBefore(*file, 4, 4) && KeepBefore(*file, offset + 4, 4))) {
+    const uint32_t link = offset + dbf_format::kChainLinkAt;
+    if (!Plan(file != nullptr &&
+              KeepBefore(*file, dbf_format::kChainHeadAt, dbf_format::kChainLinkSize) &&
+              KeepBefore(*file, link, dbf_format::kChainLinkSize))) {
         return false;
     }
-    file->plannedSize = std::max<uint64_t>(file->plannedSize, uint64_t{offset} + 8);
+    file->plannedSize =
+        std::max<uint64_t>(file->plannedSize, uint64_t{link} + dbf_format::kChainLinkSize);
     m_steps.push_back({file, [&table, offset] { return table.ReleaseText(offset); }});
     return true;
 }

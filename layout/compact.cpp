@@ -365,38 +365,30 @@ public:
         }
     }
 
+    const SetFiles& Files() const { return m_files; }
     const SetCompaction& Result() const { return m_result; }
+    bool IsRefused() const { return m_result.IsRefused(); }
     bool HasSomethingToFree() const { return m_result.bytesAfter < m_result.bytesBefore; }
 
     // Opens the old Link table, and keeps it open until the compactor goes.
-    ReadFailure Open() { return OpenReadOnly(m_link, m_files.link); }
+    ReadFailure Open() {
+        m_openFailure = OpenReadOnly(m_link, m_files.link);
+        return m_openFailure;
+    }
 
-    // Plans the new store: the blocks the records name, in their order, each at the next
-    // multiple of 8 after the one before.
-    void Plan() {
-        const StoreView store(m_link);
-        const LinkFields fields(m_link);
-        m_named = std::make_unique<BlockBits>(store.Size());
-        for (uint32_t n = 1; n <= m_link.GetRecordCount(); ++n) {
-            const uint8_t* record = MappedRecord(m_link, n);
-            for (const IntegerField* field : {&fields.text, &fields.comment}) {
-                // The check has found every offset a whole block; a store that changed since
-                // would fail the verification of the new files.
-                if (const uint32_t offset = field->Read(record); store.IsWholeBlock(offset)) {
-                    m_named->Set(offset);
-                }
-            }
+    // Takes from the check of the set the damage of its Link files, which leaves the set alone,
+    // and plans the new store of a set without any.
+    void Judge(const IntegrityReport& checked) {
+        m_result.damage =
+            checked.DamageOf({FileName(m_files.link.dbf), FileName(m_files.link.dbv)});
+        if (m_openFailure && m_result.damage.IsSound()) {
+            m_result.damage.problems.push_back(
+                {FileName(m_openFailure.file), 0, "", m_openFailure.reason});
         }
-        m_named->CountRanks();
-        uint64_t end = dbf_format::kTextHeaderSize;
-        m_named->ForEach([&](uint32_t offset) {
-            const uint64_t at = (end + 7) / 8 * 8;
-            m_newOffsets.push_back(static_cast<uint32_t>(at));
-            end = at + 4 + store.BlockLength(offset);
-        });
-        m_result.bytesBefore = store.Size();
-        m_result.bytesAfter = end;
-        m_result.blocks = static_cast<uint32_t>(m_newOffsets.size());
+        m_result.bytesBefore = m_result.bytesAfter = StoreView(m_link).Size();
+        if (!IsRefused()) {
+            Plan();
+        }
     }
 
     // Writes the new store and Link table beside the old ones and makes them durable (their
@@ -417,12 +409,13 @@ public:
         return WriteTable(dbf);
     }
 
-    // The new files checked as check checks a set, and compared with the old: every record's
-    // texts the same bytes, every other byte of the Link table the same.
+    // The new files checked as check checks a set, without damage, and compared with the old:
+    // every record's texts the same bytes, every other byte of the Link table the same.
     IntegrityReport Verify(const IntegrityOptions& options) const {
         SetFiles files = m_files;
         files.link = {m_strNewDbf, m_strNewDbv};
-        IntegrityReport report = CheckTableSet(files, options);
+        IntegrityReport report =
+            CheckTableSet(files, options).DamageOf({FileName(m_strNewDbf), FileName(m_strNewDbv)});
         if (!report.IsSound()) {
             return report;
         }
@@ -453,6 +446,33 @@ public:
     }
 
 private:
+    // Plans the new store: the blocks the records name, in their order, each at the next
+    // multiple of 8 after the one before.
+    void Plan() {
+        const StoreView store(m_link);
+        const LinkFields fields(m_link);
+        m_named = std::make_unique<BlockBits>(store.Size());
+        for (uint32_t n = 1; n <= m_link.GetRecordCount(); ++n) {
+            const uint8_t* record = MappedRecord(m_link, n);
+            for (const IntegerField* field : {&fields.text, &fields.comment}) {
+                // The check has found every offset 0 or a whole block; a store that changed
+                // since would fail the verification of the new files.
+                if (const uint32_t offset = field->Read(record); store.IsWholeBlock(offset)) {
+                    m_named->Set(offset);
+                }
+            }
+        }
+        m_named->CountRanks();
+        uint64_t end = dbf_format::kTextHeaderSize;
+        m_named->ForEach([&](uint32_t offset) {
+            const auto at = static_cast<uint32_t>(dbf_format::NextBlockOffset(end));
+            m_newOffsets.push_back(at);
+            end = dbf_format::BlockEnd(at, store.BlockLength(offset));
+        });
+        m_result.bytesAfter = end;
+        m_result.blocks = static_cast<uint32_t>(m_newOffsets.size());
+    }
+
     uint32_t NewOffset(uint32_t offset) const {
         return m_named->Has(offset) ? m_newOffsets[m_named->Rank(offset)] : 0;
     }
@@ -544,16 +564,12 @@ private:
     std::string m_strNewDbf;
     std::string m_strNewDbv;
     CDbfTable m_link;
+    ReadFailure m_openFailure;
     std::unique_ptr<BlockBits> m_named;
     std::vector<uint32_t> m_newOffsets;  // the new offset of each named block, in their order
     SetCompaction m_result;
     bool m_bCommitted = false;
 };
-
-void Merge(IntegrityReport& into, IntegrityReport from) {
-    into.problems.insert(into.problems.end(), from.problems.begin(), from.problems.end());
-    into.omitted.insert(into.omitted.end(), from.omitted.begin(), from.omitted.end());
-}
 
 }  // namespace
 
@@ -615,29 +631,22 @@ CompactReport Compact(const Database& database, const std::vector<int>& sets,
     std::vector<SetFiles> files;
     for (const int set : sets) {
         compactors.push_back(std::make_unique<SetCompactor>(root, set));
-        if (ReadFailure failure = compactors.back()->Open()) {
-            report.problems.problems.push_back({FileName(failure.file), 0, "", failure.reason});
-            return report;
-        }
-        files.push_back(SetFilesOf(root, set));
+        compactors.back()->Open();
+        files.push_back(compactors.back()->Files());
     }
-    Merge(report.problems,
-          CheckTableSets(files, {kProblemsShown, Stretch(options.progress, 0, share)}));
-    if (report.problems.IsSound()) {
-        for (const auto& compactor : compactors) {
-            compactor->Plan();
-        }
-    }
+    const IntegrityReport checked =
+        CheckTableSets(files, {kProblemsShown, Stretch(options.progress, 0, share)});
     for (const auto& compactor : compactors) {
+        compactor->Judge(checked);
         report.sets.push_back(compactor->Result());
     }
-    if (!report.problems.IsSound() || options.dryRun) {
+    if (options.dryRun) {
         return report;
     }
     std::vector<Replacement> replacements;
     for (size_t i = 0; i < compactors.size(); ++i) {
         SetCompactor& compactor = *compactors[i];
-        if (!compactor.HasSomethingToFree()) {
+        if (compactor.IsRefused() || !compactor.HasSomethingToFree()) {
             continue;
         }
         if (options.progress) {
@@ -649,9 +658,8 @@ CompactReport Compact(const Database& database, const std::vector<int>& sets,
         if ((report.error = FlushFolder(folder))) {
             return report;
         }
-        Merge(report.problems,
-              compactor.Verify(
-                  {kProblemsShown, Stretch(options.progress, (2 * i + 2) * share, share)}));
+        report.problems = compactor.Verify(
+            {kProblemsShown, Stretch(options.progress, (2 * i + 2) * share, share)});
         if (!report.problems.IsSound()) {
             return report;
         }
@@ -666,7 +674,7 @@ CompactReport Compact(const Database& database, const std::vector<int>& sets,
         return report;
     }
     for (auto& compactor : compactors) {
-        if (compactor->HasSomethingToFree()) {
+        if (!compactor->IsRefused() && compactor->HasSomethingToFree()) {
             compactor->Commit();
         }
     }

@@ -6,7 +6,10 @@
 // Link table keeps its header, its time stamps and every other field.
 //
 // A set's two files must change together, and two renames are not atomic together, so compact
-//   1. checks each set (CheckTableSet) and refuses a set with problems: nothing is written;
+//   1. checks each set (CheckTableSet) and leaves alone, writing nothing of it, a set whose Link
+//      table or Link store is damaged: compact would carry that damage into the new files or
+//      make it worse (blocks that overlap, a chain through a text in use, an offset naming no
+//      block). Damage elsewhere and notices do not concern the Link files and never stop it;
 //   2. writes the new files beside the old ones (NAME.new), makes them and their names
 //      durable, checks them with the same check and compares every record's texts;
 //   3. writes the marker DB/norvexdb.compact, which lists the replacements, to a temporary
@@ -51,13 +54,17 @@ struct SetCompaction {
     uint64_t bytesBefore = 0;
     uint64_t bytesAfter = 0;
     uint32_t blocks = 0;     // the blocks records name, which the new store holds
-    bool rewritten = false;  // false: nothing to free (or a dry run), the set left alone
+    bool rewritten = false;  // false: nothing to free, a dry run, or the set left alone
+    // The damage of the set's Link table or Link store, for which the set was left alone.
+    IntegrityReport damage;
+
+    bool IsRefused() const { return !damage.IsSound(); }
 };
 
 struct CompactReport {
     std::vector<SetCompaction> sets;
-    // Problems that stopped compact before anything was replaced: those of the sets as they
-    // are, or of the new files.
+    // What stopped compact before anything was replaced: new files that did not check out as
+    // the old ones.
     IntegrityReport problems;
     // A write, flush, rename or removal that failed. With undoPending the replacement could
     // not be completed: the marker stays, and the next start completes it.

@@ -1,10 +1,10 @@
 #include "layout/dictionary_search.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 #include "dbf/bytes.h"
+#include "dbf/dbf_format.h"
 #include "layout/db_layout.h"
 #include "layout/set_reader.h"
 #include "layout/store_view.h"
@@ -13,30 +13,18 @@ namespace layout {
 
 namespace {
 
-// How many leading bytes of the text of the block at offset equal those of prefix (upper case
-// already), the text's a-z folded: up to the first byte that differs, the text's zero or the
-// store's end.
+// How many leading bytes of the term of the block at offset equal those of prefix (upper case
+// already), the term's a-z folded: up to the first byte that differs or the term's zero, inside
+// the block's N bytes; 0 for an offset that names no whole block.
 size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view prefix) {
-    const uint64_t start = uint64_t{offset} + 4;
-    if (start >= store.Size()) {
-        return 0;
-    }
-    const char* text = reinterpret_cast<const char*>(store.Data() + start);
-    const size_t limit =
-        static_cast<size_t>(std::min<uint64_t>(prefix.size(), store.Size() - start));
+    std::string_view term = store.BlockBytes(offset);
+    term.remove_prefix(std::min<size_t>(term.size(), dbf_format::kBlockLengthSize));
+    const size_t limit = std::min(prefix.size(), term.size());
     size_t n = 0;
-    while (n < limit && text[n] != '\0' && AsciiUpper(text[n]) == prefix[n]) {
+    while (n < limit && term[n] != '\0' && AsciiUpper(term[n]) == prefix[n]) {
         ++n;
     }
     return n;
-}
-
-// Whether the text of the block at offset, whose first `known` bytes are not zero, ends with a
-// zero inside the store.
-bool EndsInside(const StoreView& store, uint32_t offset, size_t known) {
-    const uint64_t from = uint64_t{offset} + 4 + known;
-    return from < store.Size() &&
-           std::memchr(store.Data() + from, 0, store.Size() - from) != nullptr;
 }
 
 }  // namespace
@@ -59,8 +47,8 @@ DictionaryMatch FindLongestBeginning(const CDbfTable& dictionary, std::string_vi
     for (uint32_t r = 1; r <= count && best.length < prefix.size(); ++r, record += recordLength) {
         const uint32_t offset = english.Read(record);
         const size_t common = CommonBeginning(store, offset, prefix);
-        // Only a longer beginning needs the term's end: its zero must lie inside the store.
-        if (common > best.length && EndsInside(store, offset, common)) {
+        // Only a longer beginning needs the term's end: a term without one is no text.
+        if (common > best.length && store.HasTextEnd(offset)) {
             best = {r, common};
         }
     }

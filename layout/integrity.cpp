@@ -22,30 +22,55 @@ namespace layout {
 
 namespace {
 
-// The layout's fields of each table (docs/database-layout.md): every one a binary 'C' field
-// (flags 4) of a width from minWidth to maxWidth.
+constexpr FindingKind kDamage = FindingKind::damage;
+constexpr FindingKind kNotice = FindingKind::notice;
+
+// A field of the layout (docs/database-layout.md): a binary 'C' field (flags 4) of a width from
+// minWidth to maxWidth, other widths being a notice. A field that is missing, not binary or
+// outside the record is damage when the window finds or stores the texts through it, and a
+// notice when the program only shows it or does not read it at all.
 struct FieldRule {
     const char* name;
     uint8_t minWidth;
     uint8_t maxWidth;
+    FindingKind unreadable;
 };
 
-constexpr FieldRule kEnglishRules[] = {
-    {kEnglishIndex, 4, 4}, {kEnglishGuid, kGuidLength, kGuidLength}, {kEnglishText, 4, 4}};
-constexpr FieldRule kLinkRules[] = {
-    {kLinkRecordNum, 4, 4}, {kLinkIndexFrom, 4, 4}, {kLinkLinkFrom, 4, 4}, {kLinkLinkTo, 2, 4},
-    {kLinkLinkCount, 1, 4}, {kLinkText, 4, 4},      {kLinkComment, 4, 4},  {kLinkBlock, 1, 4},
-    {kLinkFlags, 1, 4},     {kLinkTimestamp, 4, 4}};
+constexpr FieldRule kEnglishFields[] = {{kEnglishIndex, 4, 4, kNotice},
+                                        {kEnglishGuid, kGuidLength, kGuidLength, kNotice},
+                                        {kEnglishText, 4, 4, kDamage}};
+constexpr FieldRule kLinkFields[] = {
+    {kLinkRecordNum, 4, 4, kDamage}, {kLinkIndexFrom, 4, 4, kNotice},
+    {kLinkLinkFrom, 4, 4, kNotice},  {kLinkLinkTo, 2, 4, kDamage},
+    {kLinkLinkCount, 1, 4, kNotice}, {kLinkText, 4, 4, kDamage},
+    {kLinkComment, 4, 4, kDamage},   {kLinkBlock, 1, 4, kNotice},
+    {kLinkFlags, 1, 4, kNotice},     {kLinkTimestamp, 4, 4, kNotice}};
 constexpr const char* kRussianRecordNum = "RECORD NUM";
 constexpr const char* kRussianIndex = "INDEX";
 constexpr const char* kRussianBlock = "BLOCK";
-constexpr FieldRule kRussianRules[] = {
-    {kRussianRecordNum, 4, 4}, {kRussianIndex, 4, 4}, {kRussianBlock, 1, 4}};
-constexpr FieldRule kMapperRules[] = {{kMapperLinkFrom, 4, 4}};
-constexpr FieldRule kDictionaryRules[] = {{kDictEnglish, 4, 4}, {kDictRussian, 4, 4}};
-
+constexpr FieldRule kRussianFields[] = {{kRussianRecordNum, 4, 4, kNotice},
+                                        {kRussianIndex, 4, 4, kNotice},
+                                        {kRussianBlock, 1, 4, kNotice}};
+constexpr FieldRule kMapperFields[] = {{kMapperLinkFrom, 4, 4, kNotice}};
+constexpr FieldRule kDictionaryFields[] = {{kDictEnglish, 4, 4, kDamage},
+                                           {kDictRussian, 4, 4, kDamage}};
 // The Mapper's key is its first field, whatever its name.
-constexpr FieldRule kMapperKeyRule = {"", 4, 4};
+constexpr FieldRule kMapperKey = {"", 4, 4, kNotice};
+
+// What the check holds a table file to: its fields, and the kind of a field that reaches past
+// the record length. Where the window reads the records, such a field means that they do not lie
+// where the descriptors say (damage); the Russian and Mapper records are never read by it.
+struct TableRules {
+    std::span<const FieldRule> fields;
+    FindingKind misfit;
+    const FieldRule* key = nullptr;
+};
+
+constexpr TableRules kEnglishRules = {kEnglishFields, kDamage};
+constexpr TableRules kLinkRules = {kLinkFields, kDamage};
+constexpr TableRules kRussianRules = {kRussianFields, kNotice};
+constexpr TableRules kMapperRules = {kMapperFields, kNotice, &kMapperKey};
+constexpr TableRules kDictionaryRules = {kDictionaryFields, kDamage};
 
 constexpr uint64_t kLargestStore = 0xFFFFFFFFull;
 // Progress is reported after every so many records.
@@ -57,10 +82,6 @@ std::string Format(const char* format, auto... values) {
     char text[256];
     std::snprintf(text, sizeof text, format, values...);
     return text;
-}
-
-bool IsBinary(const CDbfField& field) {
-    return field.GetType() == 'C' && field.GetFlags() == 4;
 }
 
 // The largest value an integer field of its width holds.
@@ -80,28 +101,29 @@ uint64_t FileSize(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0 ? static_cast<uint64_t>(st.st_size) : 0;
 }
 
-// The problems found, at most a limit per file; the others are counted.
+// The findings, at most a limit per file and kind; the others are counted.
 class ProblemList {
 public:
     ProblemList(IntegrityReport& report, uint32_t limit) : m_report(report), m_nLimit(limit) {}
     ~ProblemList() {
-        for (const auto& [file, count] : m_counts) {
+        for (const auto& [where, count] : m_counts) {
             if (m_nLimit != 0 && count > m_nLimit) {
-                m_report.omitted.emplace_back(file, count - m_nLimit);
+                m_report.omitted.push_back({where.first, where.second, count - m_nLimit});
             }
         }
     }
 
-    void Add(const std::string& file, uint32_t record, const char* field, std::string message) {
-        if (++m_counts[file] <= m_nLimit || m_nLimit == 0) {
-            m_report.problems.push_back({file, record, field, std::move(message)});
+    void Add(FindingKind kind, const std::string& file, uint32_t record, const char* field,
+             std::string message) {
+        if (++m_counts[{file, kind}] <= m_nLimit || m_nLimit == 0) {
+            m_report.problems.push_back({file, record, field, std::move(message), kind});
         }
     }
 
 private:
     IntegrityReport& m_report;
     uint32_t m_nLimit;
-    std::map<std::string, uint64_t> m_counts;
+    std::map<std::pair<std::string, FindingKind>, uint64_t> m_counts;
 };
 
 // The progress of checks that may run on several threads: each adds the records it checked,
@@ -228,9 +250,10 @@ public:
     }
 
 private:
+    // A table that cannot be opened keeps the window from opening its set (or the dictionary).
     void ReportOpening(const CheckedTable& checked) {
         if (checked.failure) {
-            Add(FileName(checked.failure.file), 0, "", checked.failure.reason);
+            Add(kDamage, FileName(checked.failure.file), 0, "", checked.failure.reason);
         }
     }
 
@@ -254,13 +277,14 @@ private:
         if (CheckTableFile(russian, kRussianRules) && linkOk) {
             CheckRussian(russian, link.table);
         }
-        if (CheckTableFile(mapper, kMapperRules, &kMapperKeyRule) && linkOk) {
+        if (CheckTableFile(mapper, kMapperRules) && linkOk) {
             CheckMapper(mapper, link.table);
         }
     }
 
-    void Add(const std::string& file, uint32_t record, const char* field, std::string message) {
-        m_problems.Add(file, record, field, std::move(message));
+    void Add(FindingKind kind, const std::string& file, uint32_t record, const char* field,
+             std::string message) {
+        m_problems.Add(kind, file, record, field, std::move(message));
     }
 
     void Advance(uint32_t n) {
@@ -271,8 +295,7 @@ private:
 
     // The header against the file's size and the descriptors against the layout; false when
     // the records cannot be read at all (a table that could not be opened, no record length).
-    bool CheckTableFile(const CheckedTable& checked, std::span<const FieldRule> rules,
-                        const FieldRule* keyRule = nullptr) {
+    bool CheckTableFile(const CheckedTable& checked, const TableRules& rules) {
         if (!checked.IsOpen()) {
             return false;
         }
@@ -280,40 +303,43 @@ private:
         const std::string& file = checked.name;
         const uint64_t size = table.GetDataLength();
         if (size < dbf_format::kHeaderSize) {
-            Add(file, 0, "",
+            Add(kDamage, file, 0, "",
                 Format("is %llu bytes long, shorter than its 32-byte header",
                        static_cast<unsigned long long>(size)));
             return false;
         }
-        const uint8_t* header = table.GetData();
+        const uint8_t version = table.GetData()[dbf_format::kVersionAt];
         if (std::find(std::begin(dbf_format::kKnownVersions), std::end(dbf_format::kKnownVersions),
-                      header[dbf_format::kVersionAt]) == std::end(dbf_format::kKnownVersions)) {
-            Add(file, 0, "", Format("version byte 0x%02X is not a dBase version", header[0]));
+                      version) == std::end(dbf_format::kKnownVersions)) {
+            Add(kNotice, file, 0, "",
+                Format("version byte 0x%02X is not a dBase version (a mapped table's is not read)",
+                       version));
         }
         const uint32_t headerLength = table.GetHeaderLength();
         const uint32_t recordLength = table.GetRecordLength();
         if (headerLength > size) {
-            Add(file, 0, "",
+            Add(kDamage, file, 0, "",
                 Format("header length %u runs past the end of the file (%llu bytes)", headerLength,
                        static_cast<unsigned long long>(size)));
             return false;
         }
         CheckDescriptorEnd(checked, headerLength);
         if (recordLength == 0) {
-            Add(file, 0, "", "record length is 0: no record can be read");
+            Add(kDamage, file, 0, "", "record length is 0: no record can be read");
             return false;
         }
         CheckRecordCount(checked, size);
-        for (const FieldRule& rule : rules) {
-            CheckField(checked, table.FindField(rule.name), rule, rule.name);
+        for (const FieldRule& rule : rules.fields) {
+            CheckField(checked, table.FindField(rule.name), rule, rule.name, rules.misfit);
         }
-        if (keyRule != nullptr) {
-            CheckField(checked, table.GetFieldCount() > 0 ? table.GetField(0) : nullptr, *keyRule,
-                       "the key (first field)");
+        if (rules.key != nullptr) {
+            CheckField(checked, table.GetFieldCount() > 0 ? table.GetField(0) : nullptr, *rules.key,
+                       "the key (first field)", rules.misfit);
         }
         return true;
     }
 
+    // The descriptors end where a whole one no longer fits the header, too.
     void CheckDescriptorEnd(const CheckedTable& checked, uint32_t headerLength) {
         const uint8_t* header = checked.table.GetData();
         for (uint32_t at = dbf_format::kHeaderSize; at < headerLength;
@@ -322,15 +348,18 @@ private:
                 return;
             }
         }
-        Add(checked.name, 0, "", "no 0x0D byte ends the field descriptors inside the header");
+        Add(kNotice, checked.name, 0, "",
+            "no 0x0D byte ends the field descriptors inside the header");
     }
 
+    // The engine reads the smaller of the header's count and the whole records the file
+    // holds, and ignores the bytes after them.
     void CheckRecordCount(const CheckedTable& checked, uint64_t size) {
         const CDbfTable& table = checked.table;
         const uint32_t claimed = LoadU32(table.GetData() + dbf_format::kRecordCountAt);
         const uint64_t whole = (size - table.GetHeaderLength()) / table.GetRecordLength();
         if (claimed > whole) {
-            Add(checked.name, 0, "",
+            Add(kNotice, checked.name, 0, "",
                 Format("the header counts %u records, the file holds %llu whole ones", claimed,
                        static_cast<unsigned long long>(whole)));
             return;
@@ -338,28 +367,28 @@ private:
         const uint64_t end = table.GetHeaderLength() + uint64_t{claimed} * table.GetRecordLength();
         // One byte may follow the records: the end-of-file mark.
         if (size > end + 1) {
-            Add(checked.name, 0, "",
+            Add(kNotice, checked.name, 0, "",
                 Format("%llu bytes follow the last of the %u records the header counts",
                        static_cast<unsigned long long>(size - end), claimed));
         }
     }
 
     void CheckField(const CheckedTable& checked, const CDbfField* field, const FieldRule& rule,
-                    const char* name) {
+                    const char* name, FindingKind misfit) {
         if (field == nullptr) {
-            Add(checked.name, 0, name, "is missing");
-        } else if (!IsBinary(*field)) {
-            Add(checked.name, 0, name,
+            Add(rule.unreadable, checked.name, 0, name, "is missing");
+        } else if (!field->IsBinary()) {
+            Add(rule.unreadable, checked.name, 0, name,
                 Format("is of kind %c with flags %u, not a binary field (kind C, flags 4)",
                        field->GetType(), field->GetFlags()));
+        } else if (!field->IsInRecord()) {
+            Add(misfit, checked.name, 0, name, "reaches past the record length");
         } else if (field->GetLength() < rule.minWidth || field->GetLength() > rule.maxWidth) {
-            Add(checked.name, 0, name,
+            Add(kNotice, checked.name, 0, name,
                 rule.minWidth == rule.maxWidth
                     ? Format("is %u bytes wide instead of %u", field->GetLength(), rule.minWidth)
                     : Format("is %u bytes wide instead of %u to %u", field->GetLength(),
                              rule.minWidth, rule.maxWidth));
-        } else if (!field->IsInRecord()) {
-            Add(checked.name, 0, name, "reaches past the record length");
         }
     }
 
@@ -367,7 +396,7 @@ private:
     bool CheckStoreFits(const CheckedTable& checked) {
         const uint64_t size = FileSize(checked.files.dbv);
         if (size > kLargestStore) {
-            Add(checked.storeName, 0, "",
+            Add(kDamage, checked.storeName, 0, "",
                 Format("is %llu bytes long: a store must stay below 4 GiB",
                        static_cast<unsigned long long>(size)));
             return false;
@@ -376,7 +405,7 @@ private:
     }
 
     // The offsets of a table whose store is read in place (English texts, the dictionary):
-    // each names a whole block whose text ends with a zero byte inside it.
+    // each names no text (0) or a whole block holding its text's end.
     void CheckTextOffsets(const CheckedTable& checked, std::initializer_list<const char*> names) {
         const StoreView store(checked.table);
         std::vector<IntegerField> fields;
@@ -391,7 +420,11 @@ private:
             const uint8_t* ahead = MappedRecord(checked.table, n + kLookAhead);
             for (const IntegerField& field : fields) {
                 store.Prefetch(field.Read(ahead));
-                CheckBlock(checked, store, n, field.Name(), field.Read(record), false);
+                if (const uint32_t offset = field.Read(record); offset == 0) {
+                    Add(kNotice, checked.name, n, field.Name(), "is 0: no text");
+                } else {
+                    CheckBlock(checked, store, n, field.Name(), offset);
+                }
             }
             Advance(n);
         }
@@ -401,45 +434,38 @@ private:
     // compared with: read in one pass rather than one record at a time in the Link's order.
     void ReadEnglishIndexes(const CDbfTable& english) {
         const IntegerField index(english, kEnglishIndex);
-        if (!index) {
-            return;
-        }
         m_englishIndexes.assign(size_t{english.GetRecordCount()} + 1, 0);
-        for (uint32_t n = 1; n <= english.GetRecordCount(); ++n) {
+        for (uint32_t n = 1; index && n <= english.GetRecordCount(); ++n) {
             m_englishIndexes[n] = index.Read(MappedRecord(english, n));
         }
+        m_bEnglishIndex = static_cast<bool>(index);
         m_bEnglish = true;
     }
 
-    // Whether offset names a sound block for field of record n; reports what is wrong.
+    // Whether offset (not 0) names a whole block for field of record n; reports the damage.
     bool CheckBlock(const CheckedTable& checked, const StoreView& store, uint32_t n,
-                    const char* field, uint32_t offset, bool zeroMeansNone) {
-        if (offset == 0 && zeroMeansNone) {
-            return false;
-        }
+                    const char* field, uint32_t offset) {
         if (!store.IsWholeBlock(offset)) {
-            Add(checked.name, n, field,
+            Add(kDamage, checked.name, n, field,
                 Format("offset %u names no whole block of %s (%llu bytes)", offset,
                        checked.storeName.c_str(), static_cast<unsigned long long>(store.Size())));
             return false;
         }
-        if (!store.EndsWithZero(offset)) {
-            Add(checked.name, n, field,
-                Format("the block at %u does not end with a zero byte", offset));
+        if (!store.HasTextEnd(offset)) {
+            Add(kDamage, checked.name, n, field,
+                Format("the block at %u does not end with a zero byte, nor holds one: a text "
+                       "without its end, read as no text",
+                       offset));
         }
         return true;
     }
 
     void CheckLink(const CheckedTable& link) {
         const LinkFields fields(link.table);
-        const uint32_t count = link.table.GetRecordCount();
-        if (fields.linkTo && count > LargestValue(fields.linkTo)) {
-            Add(link.name, 0, kLinkLinkTo,
-                Format("is %u bytes wide: it cannot name the table's records above %u",
-                       fields.linkTo.Field()->GetLength(), LargestValue(fields.linkTo)));
-        }
-        const std::vector<uint32_t> indexes = IndexesInOrder(link, fields);
         const StoreView store(link.table);
+        CheckLinkWidths(link, fields, store);
+        const uint32_t count = link.table.GetRecordCount();
+        const std::vector<uint32_t> indexes = IndexesInOrder(link, fields);
         BlockBits named(store.Size());
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(link.table, n);
@@ -454,12 +480,32 @@ private:
             CheckText(link, store, named, fields.comment, fields.flags, kFlagHasComment, n, record);
             const uint32_t stamp = fields.timestamp.Read(record);
             if (stamp != 0 && !IsValidTimestamp(stamp)) {
-                Add(link.name, n, kLinkTimestamp,
+                Add(kNotice, link.name, n, kLinkTimestamp,
                     Format("0x%08X is not a valid date and time", stamp));
             }
             Advance(n);
         }
         CheckReleasedChain(link, store, named, fields);
+    }
+
+    // The fields the program writes must hold what it writes into them: "LINK TO" every record
+    // number, "TEXT" and "COMMENT" the offset of the next block appended to the store.
+    void CheckLinkWidths(const CheckedTable& link, const LinkFields& fields,
+                         const StoreView& store) {
+        const uint32_t count = link.table.GetRecordCount();
+        if (fields.linkTo && count > LargestValue(fields.linkTo)) {
+            Add(kDamage, link.name, 0, kLinkLinkTo,
+                Format("is %u bytes wide: it cannot name the table's records above %u",
+                       fields.linkTo.Field()->GetLength(), LargestValue(fields.linkTo)));
+        }
+        const uint64_t next = dbf_format::NextBlockOffset(store.Size());
+        for (const IntegerField* field : {&fields.text, &fields.comment}) {
+            if (*field && next > LargestValue(*field)) {
+                Add(kDamage, link.name, 0, field->Name(),
+                    Format("is %u bytes wide: it cannot name the next text saved, at %llu",
+                           field->Field()->GetLength(), static_cast<unsigned long long>(next)));
+            }
+        }
     }
 
     // "INDEX FROM" of every record, when each is at least the one before it; empty after
@@ -473,7 +519,7 @@ private:
         for (uint32_t n = 1; n <= count; ++n) {
             indexes[n] = fields.indexFrom.Read(MappedRecord(link.table, n));
             if (n > 1 && indexes[n] < indexes[n - 1]) {
-                Add(link.name, n, kLinkIndexFrom,
+                Add(kNotice, link.name, n, kLinkIndexFrom,
                     Format("%u is below the %u of the record before: the records are not in "
                            "ascending order of INDEX FROM",
                            indexes[n], indexes[n - 1]));
@@ -500,38 +546,39 @@ private:
         }
         const uint32_t source = fields.recordNum.Read(record);
         if (source < 1 || source >= m_englishIndexes.size()) {
-            Add(link.name, n, kLinkRecordNum,
+            Add(kDamage, link.name, n, kLinkRecordNum,
                 Format("names English record %u; the English table has %zu records", source,
                        m_englishIndexes.size() - 1));
             return;
         }
         const uint32_t indexFrom = fields.indexFrom.Read(record);
-        if (fields.indexFrom && indexFrom != m_englishIndexes[source]) {
-            Add(link.name, n, kLinkIndexFrom,
+        if (m_bEnglishIndex && fields.indexFrom && indexFrom != m_englishIndexes[source]) {
+            Add(kNotice, link.name, n, kLinkIndexFrom,
                 Format("is %u, but the INDEX of English record %u is %u", indexFrom, source,
                        m_englishIndexes[source]));
         }
     }
 
-    // "LINK TO" and "LINK FROM" name Link records; "LINK FROM" one of the record's twins (the
-    // records of its "INDEX FROM"), and "LINK CNT" counts them.
+    // "LINK TO" names a Link record, whose texts the record shows. "LINK FROM" and "LINK CNT"
+    // are only shown: "LINK FROM" names one of the record's twins (the records of its "INDEX
+    // FROM"), and "LINK CNT" counts them, in the files as they are made.
     void CheckTwins(const CheckedTable& link, const LinkFields& fields,
                     const std::vector<uint32_t>& indexes, uint32_t n, const uint8_t* record) {
         const uint32_t count = link.table.GetRecordCount();
         if (fields.linkTo) {
             const uint32_t target = fields.linkTo.Read(record);
             if (target < 1 || target > count) {
-                Add(link.name, n, kLinkLinkTo,
+                Add(kDamage, link.name, n, kLinkLinkTo,
                     Format("names Link record %u; the table has %u records", target, count));
             }
         }
         if (fields.linkFrom) {
             const uint32_t from = fields.linkFrom.Read(record);
             if (from < 1 || from > count) {
-                Add(link.name, n, kLinkLinkFrom,
+                Add(kNotice, link.name, n, kLinkLinkFrom,
                     Format("names Link record %u; the table has %u records", from, count));
             } else if (!indexes.empty() && indexes[from] != indexes[n]) {
-                Add(link.name, n, kLinkLinkFrom,
+                Add(kNotice, link.name, n, kLinkLinkFrom,
                     Format("names Link record %u, which is not a twin of this one (its INDEX "
                            "FROM is %u, not %u)",
                            from, indexes[from], indexes[n]));
@@ -542,7 +589,7 @@ private:
             const uint32_t expected = std::min(twins, LargestValue(fields.linkCount));
             const uint32_t stored = fields.linkCount.Read(record);
             if (stored != expected) {
-                Add(link.name, n, kLinkLinkCount,
+                Add(kNotice, link.name, n, kLinkLinkCount,
                     Format("is %u, but %u records share this INDEX FROM", stored, twins));
             }
         }
@@ -562,8 +609,8 @@ private:
         return m_nRunEnd - m_nRunStart;
     }
 
-    // A text field of the Link table names no text or a whole block, and its "has text" bit of
-    // "FLAGS" says whether that block holds a text.
+    // A text field of the Link table names no text (0) or a whole block, and its "has text"
+    // bit of "FLAGS" says whether that text is not empty, as saving sets it.
     void CheckText(const CheckedTable& link, const StoreView& store, BlockBits& named,
                    const IntegerField& field, const IntegerField& flags, uint8_t hasText,
                    uint32_t n, const uint8_t* record) {
@@ -571,19 +618,21 @@ private:
             return;
         }
         const uint32_t offset = field.Read(record);
-        const bool block = CheckBlock(link, store, n, field.Name(), offset, true);
+        const bool block = offset != 0 && CheckBlock(link, store, n, field.Name(), offset);
         if (block) {
             named.Set(offset);
         }
         if (!flags || (offset != 0 && !block)) {
             return;
         }
-        const bool holdsText = block && store.BlockLength(offset) != 0;
+        const bool holdsText = !store.IsEmptyText(offset);
         const bool flagged = (flags.Read(record) & hasText) != 0;
         if (holdsText != flagged) {
             const char* what = hasText == kFlagHasTranslation ? "translation" : "comment";
-            Add(link.name, n, kLinkFlags,
-                Format(flagged ? "says the record has a %s, but %s names none"
+            Add(kNotice, link.name, n, kLinkFlags,
+                Format(flagged ? (offset == 0 ? "says the record has a %s, but %s names none"
+                                              : "says the record has a %s, but %s names an "
+                                                "empty one")
                                : "says the record has no %s, but %s names one",
                        what, field.Name()));
         }
@@ -598,16 +647,16 @@ private:
         for (uint32_t offset = store.ChainHead(); offset != 0;) {
             const std::string where =
                 from == 0 ? std::string("header word 1") : Format("released block %u", from);
-            if (offset % dbf_format::kBlockAlignment != 0 || uint64_t{offset} + 8 > store.Size() ||
-                !store.IsWholeBlock(offset)) {
-                Add(link.storeName, 0, "",
+            if (!store.IsWholeBlock(offset) ||
+                dbf_format::ReleasedBlockEnd(offset, store.BlockLength(offset)) > store.Size()) {
+                Add(kDamage, link.storeName, 0, "",
                     Format("released-block chain: %s names %u, which is no whole block of the "
                            "store (%llu bytes)",
                            where.c_str(), offset, static_cast<unsigned long long>(store.Size())));
                 break;
             }
             if (released.Has(offset)) {
-                Add(link.storeName, 0, "",
+                Add(kDamage, link.storeName, 0, "",
                     Format("released-block chain: %s leads back to block %u, a loop", where.c_str(),
                            offset));
                 break;
@@ -617,18 +666,18 @@ private:
                 ReportReleasedButNamed(link, fields, offset);
             }
             from = offset;
-            offset = LoadU32(store.Data() + offset + 4);
+            offset = store.ChainLink(offset);
         }
         uint64_t previousEnd = 0;
         uint32_t previous = 0;
         released.ForEachOfBoth(named, [&](uint32_t offset) {
             if (offset < previousEnd) {
-                Add(link.storeName, 0, "",
+                Add(kDamage, link.storeName, 0, "",
                     Format("the blocks at %u and %u overlap", previous, offset));
             }
-            const uint64_t extent = 4 + uint64_t{store.BlockLength(offset)};
-            const uint64_t end =
-                offset + (released.Has(offset) ? std::max<uint64_t>(extent, 8) : extent);
+            const uint32_t length = store.BlockLength(offset);
+            const uint64_t end = released.Has(offset) ? dbf_format::ReleasedBlockEnd(offset, length)
+                                                      : dbf_format::BlockEnd(offset, length);
             if (end > previousEnd) {
                 previousEnd = end;
                 previous = offset;
@@ -642,7 +691,7 @@ private:
             const uint8_t* record = MappedRecord(link.table, n);
             for (const IntegerField* field : {&fields.text, &fields.comment}) {
                 if (*field && field->Read(record) == offset) {
-                    Add(link.name, n, field->Name(),
+                    Add(kDamage, link.name, n, field->Name(),
                         Format("names block %u, which is on the released-block chain", offset));
                     return;
                 }
@@ -650,7 +699,8 @@ private:
         }
     }
 
-    // One Russian record per Link record, carrying its number, "INDEX FROM" and "BLOCK".
+    // The program never reads the Russian table: one record per Link record, carrying its
+    // number, "INDEX FROM" and "BLOCK", only in the files as they are made.
     void CheckRussian(const CheckedTable& russian, const CDbfTable& link) {
         CheckCountsMatch(russian, link);
         const IntegerField recordNum(russian.table, kRussianRecordNum);
@@ -662,7 +712,7 @@ private:
             const uint8_t* record = MappedRecord(russian.table, n);
             const uint8_t* linkRecord = MappedRecord(link, n);
             if (recordNum && recordNum.Read(record) != n) {
-                Add(russian.name, n, kRussianRecordNum,
+                Add(kNotice, russian.name, n, kRussianRecordNum,
                     Format("is %u, not the record's own number", recordNum.Read(record)));
             }
             CheckSame(russian.name, n, index, record, fields.indexFrom, linkRecord);
@@ -680,13 +730,14 @@ private:
         const uint32_t value = field.Read(record);
         const uint32_t linkValue = linkField.Read(linkRecord);
         if (value != linkValue) {
-            Add(file, n, field.Name(),
+            Add(kNotice, file, n, field.Name(),
                 Format("is %u, but the %s of Link record %u is %u", value, linkField.Name(), n,
                        linkValue));
         }
     }
 
-    // One Mapper record per Link record, keyed by its own number, naming a Link record.
+    // The Mapper only notes the Twins window's exchanges: one record per Link record, keyed by
+    // its own number, whose "LINK FROM" is 0 (no exchange yet) or a Link record.
     void CheckMapper(const CheckedTable& mapper, const CDbfTable& link) {
         CheckCountsMatch(mapper, link);
         const IntegerField key(mapper.table.GetFieldCount() > 0 ? mapper.table.GetField(0)
@@ -697,12 +748,12 @@ private:
         for (uint32_t n = 1; n <= count; ++n) {
             const uint8_t* record = MappedRecord(mapper.table, n);
             if (key && key.Read(record) != n) {
-                Add(mapper.name, n, key.Name(),
+                Add(kNotice, mapper.name, n, key.Name(),
                     Format("the key is %u, not the record's own number", key.Read(record)));
             }
             const uint32_t from = linkFrom.Read(record);
-            if (linkFrom && (from < 1 || from > linkCount)) {
-                Add(mapper.name, n, kMapperLinkFrom,
+            if (from > linkCount) {
+                Add(kNotice, mapper.name, n, kMapperLinkFrom,
                     Format("names Link record %u; the Link table has %u records", from, linkCount));
             }
             Advance(n);
@@ -711,7 +762,7 @@ private:
 
     void CheckCountsMatch(const CheckedTable& checked, const CDbfTable& link) {
         if (checked.table.GetRecordCount() != link.GetRecordCount()) {
-            Add(checked.name, 0, "",
+            Add(kNotice, checked.name, 0, "",
                 Format("holds %u records; the Link table holds %u", checked.table.GetRecordCount(),
                        link.GetRecordCount()));
         }
@@ -721,7 +772,8 @@ private:
     ProblemList m_problems;
     SharedProgress& m_progress;
     std::vector<uint32_t> m_englishIndexes;  // by record number; [0] unused
-    bool m_bEnglish = false;
+    bool m_bEnglish = false;                 // the English records are counted
+    bool m_bEnglishIndex = false;            // and their "INDEX" read
     uint32_t m_nRunStart = 0;
     uint32_t m_nRunEnd = 0;
 };
@@ -773,6 +825,35 @@ IntegrityReport CheckUnits(const std::vector<UnitCheck>& units, const IntegrityO
 }
 
 }  // namespace
+
+uint64_t IntegrityReport::Count(FindingKind kind) const {
+    uint64_t count = 0;
+    for (const Problem& problem : problems) {
+        count += problem.kind == kind;
+    }
+    for (const OmittedProblems& more : omitted) {
+        count += more.kind == kind ? more.count : 0;
+    }
+    return count;
+}
+
+IntegrityReport IntegrityReport::DamageOf(const std::vector<std::string>& files) const {
+    const auto named = [&](const std::string& file, FindingKind kind) {
+        return kind == kDamage && std::find(files.begin(), files.end(), file) != files.end();
+    };
+    IntegrityReport damage;
+    for (const Problem& problem : problems) {
+        if (named(problem.file, problem.kind)) {
+            damage.problems.push_back(problem);
+        }
+    }
+    for (const OmittedProblems& more : omitted) {
+        if (named(more.file, more.kind)) {
+            damage.omitted.push_back(more);
+        }
+    }
+    return damage;
+}
 
 IntegrityReport CheckDatabase(const Database& database, const IntegrityOptions& options) {
     const std::unique_ptr<OpenTable> dictionary = database.OpenDictionary();

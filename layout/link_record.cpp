@@ -23,7 +23,7 @@ std::string ReadStoredText(CDbfTable* table, uint32_t record, const char* field)
     }
     if (table->GetTextData() != nullptr) {
         // A Link store mapped by a reader: the same blocks, read in place.
-        return std::string(StoreView(*table).FileText(offset));
+        return std::string(StoreView(*table).Text(offset));
     }
     uint32_t length = 0;
     const std::unique_ptr<char[]> text = table->ReadText(offset, length);

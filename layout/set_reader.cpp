@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "dbf/dbf_format.h"
 #include "dbf/file_io.h"
 #include "layout/db_layout.h"
 
@@ -31,33 +32,32 @@ SetReader::SetReader(const CDbfTable* english, const CDbfTable& link, const Lock
 std::string_view SetReader::EnglishOf(const uint8_t* linkRecord) const {
     const uint32_t source = m_fields.recordNum.Read(linkRecord);
     const uint8_t* record = m_pEnglish != nullptr ? MappedRecord(*m_pEnglish, source) : nullptr;
-    return record != nullptr ? m_englishStore.MappedText(m_englishText.Read(record))
-                             : std::string_view();
+    return record != nullptr ? m_englishStore.Text(m_englishText.Read(record)) : std::string_view();
 }
 
 void SetReader::CopyText(uint32_t offset, std::string& text) const {
-    if (m_linkStore.IsWholeBlock(offset) || offset == 0 || offset % 8 != 0) {
-        text.assign(m_linkStore.FileText(offset));
+    if (m_linkStore.IsWholeBlock(offset)) {
+        text.assign(m_linkStore.Text(offset));
         return;
     }
-    // A block beyond the mapping: read it from the file, by the same rule.
+    // Perhaps a block beyond the mapping: read from the file by the same rule.
     text.clear();
     const FileHandle store = m_link.GetTextStoreHandle();
     const uint64_t size = FileGetSize(store);
-    uint8_t word[4];
-    if (uint64_t{offset} + 4 > size || !FileReadAt(store, word, sizeof word, offset)) {
+    uint8_t word[dbf_format::kBlockLengthSize];
+    if (!dbf_format::IsBlockOffset(offset, size) || !FileReadAt(store, word, sizeof word, offset)) {
         return;
     }
     const uint32_t length = LoadU32(word);
-    if (uint64_t{offset} + 4 + length > size) {
+    if (!dbf_format::IsWholeBlock(offset, length, size)) {
         return;
     }
     text.resize(length);
-    if (!FileReadAt(store, text.data(), length, uint64_t{offset} + 4)) {
+    if (!FileReadAt(store, text.data(), length, uint64_t{offset} + dbf_format::kBlockLengthSize)) {
         text.clear();
         return;
     }
-    text.resize(std::strlen(text.c_str()));
+    text.resize(dbf_format::BlockText(text.data(), length).size());
 }
 
 void SetReader::CopyOnce(uint32_t n, RecordCopy& copy) const {

@@ -22,8 +22,9 @@
 namespace layout {
 
 // An integer field of a table, looked up once and read from many records: what
-// CDbfField::GetUInt32 reads, a binary field straight from the record without a call. A field
-// the table lacks reads as 0, and so does a null record. Valid while the table is open.
+// CDbfField::GetUInt32 reads, a binary field straight from the record without a call, by the
+// one reader of integer fields (LoadInteger). A field the table lacks reads as 0, and so does
+// a null record. Valid while the table is open.
 class IntegerField {
 public:
     IntegerField() = default;
@@ -31,8 +32,7 @@ public:
         : m_pField(field),
           m_nOffset(field != nullptr ? field->GetOffset() : 0),
           m_nWidth(field != nullptr ? field->GetLength() : 0),
-          m_bDirect(field != nullptr && field->GetType() == 'C' && field->GetFlags() == 4 &&
-                    field->IsInRecord() && field->GetLength() > 0) {}
+          m_bDirect(field != nullptr && field->IsBinary() && field->IsInRecord()) {}
     IntegerField(const CDbfTable& table, const char* name) : IntegerField(table.FindField(name)) {}
 
     explicit operator bool() const { return m_pField != nullptr; }
@@ -43,28 +43,14 @@ public:
         if (record == nullptr || m_pField == nullptr) {
             return 0;
         }
-        if (!m_bDirect) {
-            return m_pField->GetUInt32(record);
-        }
-        const uint8_t* bytes = record + m_nOffset;
-        if (m_nWidth >= 4) {  // the usual width first: one test on the way
-            return LoadU32(bytes);
-        }
-        switch (m_nWidth) {
-            case 1:
-                return bytes[0];
-            case 2:
-                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8);
-            default:
-                return static_cast<uint32_t>(bytes[0] | bytes[1] << 8 | bytes[2] << 16);
-        }
+        return m_bDirect ? LoadInteger(record + m_nOffset, m_nWidth) : m_pField->GetUInt32(record);
     }
 
 private:
     CDbfField* m_pField = nullptr;
     uint32_t m_nOffset = 0;
     uint8_t m_nWidth = 0;
-    bool m_bDirect = false;  // a binary field of 1 or more bytes inside the record
+    bool m_bDirect = false;  // a binary field inside the record
 };
 
 // Record n of a mapped table, in place; null when n is not between 1 and the record count.
@@ -130,11 +116,11 @@ public:
 private:
     std::string_view LinkedText(uint32_t n, const IntegerField& field) const {
         const uint32_t target = m_fields.linkTo.Read(LinkRecord(n));
-        return m_linkStore.FileText(field.Read(LinkRecord(target)));
+        return m_linkStore.Text(field.Read(LinkRecord(target)));
     }
     // The English text of the English record a Link record's bytes name.
     std::string_view EnglishOf(const uint8_t* linkRecord) const;
-    // The text of offset as FileText reads it, from the store's file when the block lies
+    // The text of offset as StoreView::Text reads it, from the store's file when the block lies
     // beyond the mapping (appended since it was mapped).
     void CopyText(uint32_t offset, std::string& text) const;
     void CopyOnce(uint32_t n, RecordCopy& copy) const;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "dbf/bytes.h"
+#include "dbf/dbf_format.h"
 #include "layout/block_bits.h"
 #include "layout/db_layout.h"
 #include "layout/set_reader.h"
@@ -29,17 +29,19 @@ uint32_t GroupsOfMoreThanOne(std::vector<uint32_t> values) {
 // The bytes a released block takes: its length word, its text and its padding, and at least
 // the 8 bytes that hold the chain's next link; never past the store's end.
 uint64_t ReleasedExtent(const StoreView& store, uint32_t offset) {
-    const uint64_t extent =
-        std::max<uint64_t>(8, (4 + uint64_t{store.BlockLength(offset)} + 7) / 8 * 8);
-    return std::min(extent, store.Size() - offset);
+    const uint64_t end = dbf_format::NextBlockOffset(
+        dbf_format::ReleasedBlockEnd(offset, store.BlockLength(offset)));
+    return std::min(end, store.Size()) - offset;
 }
 
 uint64_t ReleasedBytes(const StoreView& store) {
     BlockBits visited(store.Size());
     uint64_t bytes = 0;
-    for (uint32_t offset = store.ChainHead(); offset != 0 && uint64_t{offset} + 8 <= store.Size() &&
-                                              store.IsWholeBlock(offset) && !visited.Has(offset);
-         offset = LoadU32(store.Data() + offset + 4)) {
+    for (uint32_t offset = store.ChainHead();
+         store.IsWholeBlock(offset) &&
+         dbf_format::ReleasedBlockEnd(offset, store.BlockLength(offset)) <= store.Size() &&
+         !visited.Has(offset);
+         offset = store.ChainLink(offset)) {
         visited.Set(offset);
         bytes += ReleasedExtent(store, offset);
     }

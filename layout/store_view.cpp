@@ -9,14 +9,15 @@ uint32_t StoreView::Word0() const {
 }
 
 uint32_t StoreView::ChainHead() const {
-    return m_nSize >= dbf_format::kTextHeaderSize ? LoadU32(m_pData + 4) : 0;
+    return m_nSize >= dbf_format::kTextHeaderSize ? LoadU32(m_pData + dbf_format::kChainHeadAt) : 0;
 }
 
 std::string_view StoreView::BlockBytes(uint32_t offset) const {
     if (!IsWholeBlock(offset)) {
         return {};
     }
-    return {reinterpret_cast<const char*>(m_pData + offset), 4 + size_t{LoadU32(m_pData + offset)}};
+    return {reinterpret_cast<const char*>(m_pData + offset),
+            static_cast<size_t>(dbf_format::BlockEnd(offset, LoadU32(m_pData + offset)) - offset)};
 }
 
 }  // namespace layout

@@ -1,15 +1,16 @@
-// StoreView: a text store read in place from its mapping, with the blocks and texts exactly as
-// the editor reads them. The store's format is in docs/file-formats.md.
+// StoreView: a text store read in place from its mapping, by the rule of a text block that the
+// engine follows (dbf/dbf_format.h), so that the texts read here are those the window shows. The
+// store's format is in docs/file-formats.md.
 //
 // The view borrows the bytes: they must outlive it. Every read is bounded by the size given,
 // so a damaged store reads as "no block" or an empty text, never outside the bytes.
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 #include <string_view>
 
 #include "dbf/bytes.h"
+#include "dbf/dbf_format.h"
 #include "dbf/dbf_table.h"
 
 namespace layout {
@@ -30,10 +31,10 @@ public:
     uint32_t ChainHead() const;
 
     // Whether offset names a whole block: not 0, a multiple of 8, its length word and its N
-    // bytes inside the store. These are the blocks the editor reads through the file.
+    // bytes inside the store.
     bool IsWholeBlock(uint32_t offset) const {
-        return offset != 0 && offset % 8 == 0 && uint64_t{offset} + 4 <= m_nSize &&
-               uint64_t{offset} + 4 + LoadU32(m_pData + offset) <= m_nSize;
+        return dbf_format::IsBlockOffset(offset, m_nSize) &&
+               dbf_format::IsWholeBlock(offset, LoadU32(m_pData + offset), m_nSize);
     }
     // N, the length word of a whole block (0 otherwise).
     uint32_t BlockLength(uint32_t offset) const {
@@ -41,11 +42,29 @@ public:
     }
     // The bytes of a whole block: its length word and its N bytes.
     std::string_view BlockBytes(uint32_t offset) const;
-    // Whether a whole block's N bytes end with a zero byte, as every text the program writes
-    // does (an empty text, N = 0, counts as ending so).
-    bool EndsWithZero(uint32_t offset) const {
-        const uint32_t length = BlockLength(offset);
-        return length == 0 || m_pData[offset + 4 + uint64_t{length} - 1] == 0;
+    // Whether offset names a whole block whose N bytes hold its text's end (an empty block
+    // does).
+    bool HasTextEnd(uint32_t offset) const {
+        return IsWholeBlock(offset) &&
+               dbf_format::HasTextEnd(TextBytes(offset), LoadU32(m_pData + offset));
+    }
+    // Whether the text of offset is empty, without reading it through.
+    bool IsEmptyText(uint32_t offset) const {
+        return !IsWholeBlock(offset) ||
+               dbf_format::IsEmptyText(TextBytes(offset), LoadU32(m_pData + offset));
+    }
+    // The text of offset: empty for offset 0, an offset that names no whole block and a text
+    // without its end, as the engine reads it (CDbfTable::ReadText, GetMappedText).
+    std::string_view Text(uint32_t offset) const {
+        return IsWholeBlock(offset)
+                   ? dbf_format::BlockText(TextBytes(offset), LoadU32(m_pData + offset))
+                   : std::string_view();
+    }
+    // The link of the released block at offset to the block released before it; 0 when the
+    // link does not lie inside the store.
+    uint32_t ChainLink(uint32_t offset) const {
+        const uint64_t link = uint64_t{offset} + dbf_format::kChainLinkAt;
+        return link + dbf_format::kChainLinkSize <= m_nSize ? LoadU32(m_pData + link) : 0;
     }
 
     // Asks the memory for the block at offset ahead of its reading, when it lies in the store.
@@ -55,34 +74,12 @@ public:
         }
     }
 
-    // The text of offset as the editor reads the Link store through its file: the block's N
-    // bytes up to the first zero byte; empty for offset 0 or an offset that names no whole
-    // block.
-    std::string_view FileText(uint32_t offset) const {
-        if (!IsWholeBlock(offset)) {
-            return {};
-        }
-        const char* text = reinterpret_cast<const char*>(m_pData + offset + 4);
-        const size_t length = LoadU32(m_pData + offset);
-        const void* zero = std::memchr(text, 0, length);
-        return {text, zero != nullptr ? static_cast<size_t>(static_cast<const char*>(zero) - text)
-                                      : length};
-    }
-    // The text of offset as the editor reads a mapped store in place (the English texts, the
-    // dictionary): the zero-terminated string from offset + 4, empty unless it ends inside
-    // the store (CDbfTable::GetMappedText).
-    std::string_view MappedText(uint32_t offset) const {
-        const uint64_t start = uint64_t{offset} + 4;
-        if (m_pData == nullptr || start >= m_nSize) {
-            return {};
-        }
-        const char* text = reinterpret_cast<const char*>(m_pData + start);
-        const void* zero = std::memchr(text, 0, m_nSize - start);
-        return zero != nullptr ? std::string_view(text, static_cast<const char*>(zero) - text)
-                               : std::string_view();
+private:
+    // The N bytes of a whole block.
+    const char* TextBytes(uint32_t offset) const {
+        return reinterpret_cast<const char*>(m_pData) + offset + dbf_format::kBlockLengthSize;
     }
 
-private:
     const uint8_t* m_pData = nullptr;
     uint64_t m_nSize = 0;
 };

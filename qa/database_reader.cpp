@@ -43,7 +43,7 @@ bool SetReader::Read(uint32_t n, LinkTexts& texts) const {
     texts.linkTo = fields.linkTo.Read(record);
     texts.flags = static_cast<uint8_t>(fields.flags.Read(record));
     texts.indexFrom = fields.indexFrom.Read(record);
-    texts.held = m_reader->LinkStore().FileText(fields.text.Read(record));
+    texts.held = m_reader->LinkStore().Text(fields.text.Read(record));
     texts.translation = m_reader->Translation(n);
     texts.comment = m_reader->Comment(n);
     texts.english = m_reader->English(n);

@@ -3,11 +3,9 @@
 // table's header, and works on a database that may not be written.
 //
 // Texts are read by the editor's rules (see layout/link_record.h): the source through
-// "RECORD NUM" from the English store, read in place up to its zero byte; the shown
-// translation through "LINK TO"; a Link store block only at a non-zero multiple of 8 whose
-// length word and text lie inside the store, the text ending at its first zero byte. A damaged
-// offset reads as an empty text. Texts are views into the mapped files: they stay valid while
-// the reader is open.
+// "RECORD NUM" from the English store; the shown translation through "LINK TO"; every block by
+// the rule of a text block (dbf/dbf_format.h). A damaged offset reads as an empty text. Texts
+// are views into the mapped files: they stay valid while the reader is open.
 #pragma once
 
 #include <cstdint>
@@ -53,7 +51,7 @@ public:
 
 private:
     std::unique_ptr<layout::SetTables> m_tables;  // when the reader opened them itself
-    std::optional<layout::SetReader> m_reader;  // over the two tables, once they are open
+    std::optional<layout::SetReader> m_reader;    // over the two tables, once they are open
 };
 
 // The dictionary of the database: every record's headword and article, in record order, each

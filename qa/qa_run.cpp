@@ -168,8 +168,8 @@ std::optional<SetResult> CheckSet(const Preparation& preparation, int set,
             SetReader reader;
             attached = reader.Attach(tables, error);
             if (attached) {
-                result = CheckTableSet(reader, layout::SetLetter(set), preparation.shared,
-                                       &readsDone);
+                result =
+                    CheckTableSet(reader, layout::SetLetter(set), preparation.shared, &readsDone);
             }
         });
     if (failure) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "dbf/bytes.h"
 #include "dbf/dbf_table.h"
 #include "tests/support/temp_dir.h"
@@ -45,12 +48,27 @@ std::vector<uint8_t> StoreWith(std::initializer_list<std::string_view> texts) {
 
 }  // namespace
 
-TEST(TextStore, ReadTextThroughTheFileChecksTheOffset) {
-    std::vector<uint8_t> bytes = StoreWith({"hello", "", "world"});  // blocks at 8, 24, 32
-    const size_t damaged = bytes.size();
-    bytes.resize(damaged + 8, 0);
-    StoreU32(&bytes[damaged], 1000);  // a block whose length word runs past the end
-    StoreFixture store(bytes, modeFile);
+// A store of every kind of block: blocks at 8 ("hello"), 24 (empty) and 32 ("world"), at 48
+// one whose zero comes before its last byte, at 64 one without its end, and at 72 one whose
+// length word runs past the store.
+struct VariedStore {
+    std::vector<uint8_t> bytes = StoreWith({"hello", "", "world"});
+    VariedStore() {
+        Add(48, std::string("ab\0cd\0", 6));
+        Add(64, "xyz");
+        bytes.resize(72 + 8, 0);
+        StoreU32(&bytes[72], 1000);
+    }
+    void Add(size_t at, const std::string& text) {
+        bytes.resize(at + 4 + text.size(), 0);
+        StoreU32(&bytes[at], static_cast<uint32_t>(text.size()));
+        std::copy(text.begin(), text.end(), bytes.begin() + static_cast<ptrdiff_t>(at) + 4);
+    }
+};
+
+TEST(TextStore, ReadTextThroughTheFileChecksTheBlock) {
+    const VariedStore varied;
+    StoreFixture store(varied.bytes, modeFile);
     ASSERT_TRUE(store.IsOpen());
 
     const struct {
@@ -61,10 +79,12 @@ TEST(TextStore, ReadTextThroughTheFileChecksTheOffset) {
         {8, std::string("hello\0", 6), 6},
         {24, "", 0},
         {32, std::string("world\0", 6), 6},
+        {48, std::string("ab\0cd\0", 6), 6},
         {0, "<none>", 0},
         {12, "<none>", 0},
-        {static_cast<uint32_t>(damaged), "<none>", 0},
-        {static_cast<uint32_t>(bytes.size()), "<none>", 0},
+        {64, "<none>", 0},  // no zero among its bytes: a text without its end
+        {72, "<none>", 0},
+        {static_cast<uint32_t>(varied.bytes.size()), "<none>", 0},
     };
     for (const auto& c : cases) {
         uint32_t length = 99;
@@ -73,38 +93,30 @@ TEST(TextStore, ReadTextThroughTheFileChecksTheOffset) {
     }
 }
 
-TEST(TextStore, MappedStoreIsReadInPlaceWithinTheMapping) {
-    std::vector<uint8_t> bytes = StoreWith({"hello", "world"});  // blocks at 8, 24
-    bytes.resize(40, 0);
-    bytes.insert(bytes.end(), {3, 0, 0, 0, 'a', 'b', 'c'});  // at 40, cut short
-    StoreFixture store(bytes, modeMapRead);
-    ASSERT_TRUE(store.IsOpen());
-    CDbfTable& table = store.Table();
-
-    EXPECT_STREQ(table.GetMappedText(8), "hello");
-    EXPECT_STREQ(table.GetMappedText(24), "world");
-    EXPECT_STREQ(table.GetMappedText(10), "llo");  // in place: the offset is not checked further
-    EXPECT_EQ(table.GetMappedText(40), nullptr);   // no terminator before the end
-    EXPECT_EQ(table.GetMappedText(static_cast<uint32_t>(bytes.size()) - 4), nullptr);
-    EXPECT_EQ(table.GetMappedText(0xFFFFFFFF), nullptr);
+// The mapped store is read in place, the Link store through its file: every offset gives the
+// same text both ways.
+TEST(TextStore, MappedAndFileReadersReadTheSameTexts) {
+    const VariedStore varied;
+    StoreFixture mapped(varied.bytes, modeMapRead);
+    StoreFixture file(varied.bytes, modeFile);
+    ASSERT_TRUE(mapped.IsOpen());
+    ASSERT_TRUE(file.IsOpen());
+    const auto size = static_cast<uint32_t>(varied.bytes.size());
+    for (const uint32_t offset :
+         {0u, 4u, 8u, 10u, 24u, 32u, 48u, 64u, 72u, size - 4, size, 0xFFFFFFF8u, 0xFFFFFFFFu}) {
+        uint32_t length = 0;
+        const std::unique_ptr<char[]> read = file.Table().ReadText(offset, length);
+        const char* inPlace = mapped.Table().GetMappedText(offset);
+        ASSERT_EQ(inPlace != nullptr, read != nullptr) << offset;
+        if (inPlace != nullptr) {
+            EXPECT_STREQ(inPlace, read.get()) << offset;
+        }
+    }
+    EXPECT_STREQ(mapped.Table().GetMappedText(24), "");
+    EXPECT_STREQ(mapped.Table().GetMappedText(48), "ab");
     uint32_t length = 1;
-    EXPECT_EQ(table.ReadText(8, length), nullptr);  // the file reader needs a store in file mode
+    EXPECT_EQ(mapped.Table().ReadText(8, length), nullptr);  // the file reader needs file mode
     EXPECT_EQ(length, 0u);
-}
-
-TEST(TextStore, MappedStoreEndingInAZeroEndsEveryTextInside) {
-    const std::vector<uint8_t> bytes = StoreWith({"hello", "world"});  // ends with world's zero
-    ASSERT_EQ(bytes.back(), 0);
-    StoreFixture store(bytes, modeMapRead);
-    ASSERT_TRUE(store.IsOpen());
-    CDbfTable& table = store.Table();
-    const auto size = static_cast<uint32_t>(bytes.size());
-
-    EXPECT_STREQ(table.GetMappedText(8), "hello");
-    EXPECT_STREQ(table.GetMappedText(26), "rld");
-    EXPECT_STREQ(table.GetMappedText(size - 5), "");    // the store's last byte
-    EXPECT_EQ(table.GetMappedText(size - 4), nullptr);  // begins at the end
-    EXPECT_EQ(table.GetMappedText(0xFFFFFFFF), nullptr);
 }
 
 TEST(TextStore, AppendPadsToTheNextMultipleOfEight) {

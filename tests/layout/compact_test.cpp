@@ -216,16 +216,29 @@ TEST(Compact, WithoutBackupTheOldFilesGo) {
     }
 }
 
-TEST(Compact, RefusesADamagedSetAndWritesNothing) {
+TEST(Compact, LeavesASetWithDamagedLinkFilesAloneAndCompactsTheOthers) {
     const DemoFolder db;
     db.EditTexts(0, 2, 2);
     db.EditTexts(1, 2, 2);
     table_file::SetFieldUInt(db.Path(LinkDbf(1)), 3, kLinkLinkTo, 0);
     const auto files = FilesOf(db.Path("DB"));
     const CompactReport report = CompactAt(db.Root(), AllSets());
-    EXPECT_FALSE(report.problems.IsSound());
-    EXPECT_EQ(report.problems.problems.at(0).file, "U_Link_10.dbf");
-    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+    ASSERT_FALSE(report.error) << report.error.Describe();
+    ASSERT_TRUE(report.problems.IsSound()) << Describe(report.problems);
+    ASSERT_EQ(report.sets.size(), 3u);
+    EXPECT_TRUE(report.sets[0].rewritten);
+    EXPECT_TRUE(report.sets[1].IsRefused());
+    EXPECT_FALSE(report.sets[1].rewritten);
+    ASSERT_EQ(report.sets[1].damage.problems.size(), 1u) << Describe(report.sets[1].damage);
+    EXPECT_EQ(report.sets[1].damage.problems[0].file, "U_Link_10.dbf");
+    EXPECT_EQ(report.sets[1].damage.problems[0].record, 3u);
+    EXPECT_FALSE(report.sets[2].IsRefused());
+    const auto after = FilesOf(db.Path("DB"));
+    for (const std::string& file : {LinkDbf(1), LinkDbv(1)}) {
+        EXPECT_EQ(after.at(FileName(file)), files.at(FileName(file))) << file;
+        EXPECT_FALSE(after.count(FileName(file) + ".bak")) << file;
+    }
+    EXPECT_NE(after.at(FileName(LinkDbv(0))), files.at(FileName(LinkDbv(0))));
 }
 
 TEST(Compact, RefusesWhileAnotherProgramHasTheDatabaseOpenForWriting) {

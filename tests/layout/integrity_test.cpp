@@ -1,5 +1,6 @@
-// The integrity check over a sound demo database and over one kind of damage at a time: each
-// kind must be named with its file, record and field.
+// The integrity check over a sound demo database and over one finding at a time: each must be
+// named with its file, record, field and kind. Damage of a set's Link files leaves that set alone
+// when compact runs, and only that set; notices never stop compact, and read the same after it.
 #include "layout/integrity.h"
 
 #include <fcntl.h>
@@ -74,26 +75,23 @@ struct Expected {
     std::string words;
 };
 
-struct DamageCase {
+// A change to a sound database, and the finding it must bring.
+struct FindingCase {
     const char* name;
-    std::function<Expected(const DemoFolder&)> damage;
+    std::function<Expected(const DemoFolder&)> change;
 };
 
 std::string Describe(const std::vector<Problem>& problems) {
     std::string text;
     for (const Problem& p : problems) {
-        text +=
-            p.file + " / " + std::to_string(p.record) + " / " + p.field + " / " + p.message + "\n";
+        text += std::string(p.kind == FindingKind::damage ? "damage" : "notice") + " / " + p.file +
+                " / " + std::to_string(p.record) + " / " + p.field + " / " + p.message + "\n";
     }
     return text;
 }
 
-const DamageCase kDamageCases[] = {
-    {"TableCutInsideARecord",
-     [](const DemoFolder& db) {
-         Truncate(db.Path(kLinkDbf), std::filesystem::file_size(db.Path(kLinkDbf)) - 20);
-         return Expected{"M_Link_10.dbf", 0, "", "whole ones"};
-     }},
+// What makes the window or a tool read outside a file, show a wrong text or lose one.
+const FindingCase kDamageCases[] = {
     {"HeaderLengthPastTheEnd",
      [](const DemoFolder& db) {
          SetHeaderLength(db.Path(kMapperDbf), 60000);
@@ -103,24 +101,6 @@ const DamageCase kDamageCases[] = {
      [](const DemoFolder& db) {
          SetRecordLength(db.Path(kRussianDbf), 0);
          return Expected{"M_Russian_10.dbf", 0, "", "record length is 0"};
-     }},
-    {"BytesAfterTheLastRecord",
-     [](const DemoFolder& db) {
-         std::vector<uint8_t> bytes = Bytes(db.Path(kEnglishDbf));
-         bytes.resize(bytes.size() + 100, 0x1A);
-         Save(db.Path(kEnglishDbf), bytes);
-         return Expected{"M_English_10.dbf", 0, "", "bytes follow the last"};
-     }},
-    {"NoDescriptorEnd",
-     [](const DemoFolder& db) {
-         // The Mapper has two fields; its terminator follows them.
-         SetDescriptorByte(db.Path(kMapperDbf), 2, 0, 0x20);
-         return Expected{"M_Mapper_10.dbf", 0, "", "no 0x0D"};
-     }},
-    {"UnknownVersionByte",
-     [](const DemoFolder& db) {
-         SetVersion(db.Path(kRussianDbf), 0x77);
-         return Expected{"M_Russian_10.dbf", 0, "", "version byte 0x77"};
      }},
     {"FieldMissing",
      [](const DemoFolder& db) {
@@ -132,11 +112,6 @@ const DamageCase kDamageCases[] = {
      [](const DemoFolder& db) {
          SetDescriptorByte(db.Path(kLinkDbf), 5, kFieldFlagsAt, 0);
          return Expected{"M_Link_10.dbf", 0, "TEXT", "not a binary field"};
-     }},
-    {"FieldOfTheWrongWidth",
-     [](const DemoFolder& db) {
-         SetDescriptorByte(db.Path(kEnglishDbf), 1, kFieldLengthAt, 15);
-         return Expected{"M_English_10.dbf", 0, "GUID", "15 bytes wide instead of 16"};
      }},
     {"FieldPastTheRecordLength",
      [](const DemoFolder& db) {
@@ -175,11 +150,6 @@ const DamageCase kDamageCases[] = {
          SetFieldUInt(db.Path(kEnglishDbf), 3, kEnglishText, 12);
          return Expected{"M_English_10.dbf", 3, "TEXT", "names no whole block"};
      }},
-    {"DictionaryOffsetNamingNoBlock",
-     [](const DemoFolder& db) {
-         SetFieldUInt(db.Path("DB/er_technical.dbf"), 1, kDictRussian, 0);
-         return Expected{"er_technical.dbf", 1, "RUSSIAN", "offset 0 names no whole block"};
-     }},
     {"ChainHeadNotOnAMultipleOfEight",
      [](const DemoFolder& db) {
          SetStoreWord(db.Path(kLinkDbv), 4, 13);
@@ -210,10 +180,14 @@ const DamageCase kDamageCases[] = {
      }},
     {"BlocksOverlapping",
      [](const DemoFolder& db) {
-         const uint32_t n = TranslatedRecord(db);
-         // The record's translation grows over the blocks after it, and still ends in a zero.
-         const uint32_t offset = LinkField(db, n, kLinkText);
+         // A translation in the first half of the store grows over the blocks after it, and
+         // still ends in a zero.
          const std::vector<uint8_t> store = Bytes(db.Path(kLinkDbv));
+         const uint32_t n = LinkRecordWhere(db, [&](uint32_t n) {
+             return (LinkField(db, n, kLinkFlags) & kFlagHasTranslation) != 0 &&
+                    LinkField(db, n, kLinkText) < store.size() / 2;
+         });
+         const uint32_t offset = LinkField(db, n, kLinkText);
          uint32_t length = LoadLE(store, offset, 4) + 8;
          while (store.at(offset + kBlockLengthSize + length - 1) != 0) {
              ++length;
@@ -226,16 +200,6 @@ const DamageCase kDamageCases[] = {
          SetFieldUInt(db.Path(kLinkDbf), 4, kLinkRecordNum, 100000);
          return Expected{"M_Link_10.dbf", 4, "RECORD NUM", "names English record 100000"};
      }},
-    {"IndexFromOtherThanTheSources",
-     [](const DemoFolder& db) {
-         SetFieldUInt(db.Path(kEnglishDbf), LinkField(db, 1, kLinkRecordNum), kEnglishIndex, 0);
-         return Expected{"M_Link_10.dbf", 1, "INDEX FROM", "but the INDEX of English record"};
-     }},
-    {"RecordsOutOfIndexOrder",
-     [](const DemoFolder& db) {
-         SetFieldUInt(db.Path(kLinkDbf), 3, kLinkIndexFrom, 0);
-         return Expected{"M_Link_10.dbf", 3, "INDEX FROM", "not in ascending order"};
-     }},
     {"LinkToZero",
      [](const DemoFolder& db) {
          SetFieldUInt(db.Path(kLinkDbf), 5, kLinkLinkTo, 0);
@@ -245,6 +209,80 @@ const DamageCase kDamageCases[] = {
      [](const DemoFolder& db) {
          SetFieldUInt(db.Path(kLinkDbf), 5, kLinkLinkTo, 60000);
          return Expected{"M_Link_10.dbf", 5, "LINK TO", "names Link record 60000"};
+     }},
+    {"TableMissing",
+     [](const DemoFolder& db) {
+         std::filesystem::remove(db.Path("DB/V_Mapper_10.dbf"));
+         return Expected{"V_Mapper_10.dbf", 0, "", "is missing"};
+     }},
+    {"TableEmpty",
+     [](const DemoFolder& db) {
+         Truncate(db.Path("DB/U_English_10.dbf"), 0);
+         return Expected{"U_English_10.dbf", 0, "", "is empty"};
+     }},
+    {"TableShorterThanItsHeader",
+     [](const DemoFolder& db) {
+         Truncate(db.Path("DB/U_Russian_10.dbf"), 20);
+         return Expected{"U_Russian_10.dbf", 0, "", "shorter than its 32-byte header"};
+     }},
+    {"StoreShorterThanItsHeader",
+     [](const DemoFolder& db) {
+         Truncate(db.Path("DB/U_Link_10.dbv"), 5);
+         return Expected{"U_Link_10.dbv", 0, "", "shorter than its 8-byte header"};
+     }},
+};
+
+// What the format leaves open or the program only shows: each named as a notice, never as damage.
+const FindingCase kNoticeCases[] = {
+    {"HeaderCountingMoreRecordsThanTheFileHolds",
+     [](const DemoFolder& db) {
+         Truncate(db.Path(kLinkDbf), std::filesystem::file_size(db.Path(kLinkDbf)) - 20);
+         return Expected{"M_Link_10.dbf", 0, "", "whole ones"};
+     }},
+    {"BytesAfterTheLastRecord",
+     [](const DemoFolder& db) {
+         std::vector<uint8_t> bytes = Bytes(db.Path(kEnglishDbf));
+         bytes.resize(bytes.size() + 100, 0x1A);
+         Save(db.Path(kEnglishDbf), bytes);
+         return Expected{"M_English_10.dbf", 0, "", "bytes follow the last"};
+     }},
+    {"NoDescriptorEnd",
+     [](const DemoFolder& db) {
+         // The Mapper has two fields; its terminator follows them.
+         SetDescriptorByte(db.Path(kMapperDbf), 2, 0, 0x20);
+         return Expected{"M_Mapper_10.dbf", 0, "", "no 0x0D"};
+     }},
+    {"UnknownVersionByte",
+     [](const DemoFolder& db) {
+         SetVersion(db.Path(kRussianDbf), 0x77);
+         return Expected{"M_Russian_10.dbf", 0, "", "version byte 0x77"};
+     }},
+    {"FieldOfAnotherWidth",
+     [](const DemoFolder& db) {
+         // "TEXT", the English table's last field, loses its high byte, which every offset of the
+         // demo's store leaves 0.
+         SetDescriptorByte(db.Path(kEnglishDbf), 2, kFieldLengthAt, 3);
+         return Expected{"M_English_10.dbf", 0, "TEXT", "3 bytes wide instead of 4"};
+     }},
+    {"RussianFieldMissing",
+     [](const DemoFolder& db) {
+         SetDescriptorByte(db.Path(kRussianDbf), 0, 0, 'X');
+         return Expected{"M_Russian_10.dbf", 0, "RECORD NUM", "is missing"};
+     }},
+    {"DictionaryOffsetZero",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path("DB/er_technical.dbf"), 1, kDictRussian, 0);
+         return Expected{"er_technical.dbf", 1, "RUSSIAN", "is 0: no text"};
+     }},
+    {"IndexFromOtherThanTheSources",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kEnglishDbf), LinkField(db, 1, kLinkRecordNum), kEnglishIndex, 0);
+         return Expected{"M_Link_10.dbf", 1, "INDEX FROM", "but the INDEX of English record"};
+     }},
+    {"RecordsOutOfIndexOrder",
+     [](const DemoFolder& db) {
+         SetFieldUInt(db.Path(kLinkDbf), 3, kLinkIndexFrom, 0);
+         return Expected{"M_Link_10.dbf", 3, "INDEX FROM", "not in ascending order"};
      }},
     {"LinkFromNamingAnotherText",
      [](const DemoFolder& db) {
@@ -266,6 +304,13 @@ const DamageCase kDamageCases[] = {
          const uint32_t n = TranslatedRecord(db);
          SetFieldUInt(db.Path(kLinkDbf), n, kLinkText, 0);
          return Expected{"M_Link_10.dbf", n, "FLAGS", "has a translation, but TEXT names none"};
+     }},
+    {"TranslationBitOverAnEmptyText",
+     [](const DemoFolder& db) {
+         // The block keeps its length; its first byte, now zero, ends its text at once.
+         const uint32_t n = TranslatedRecord(db);
+         SetByte(db.Path(kLinkDbv), LinkField(db, n, kLinkText) + kBlockLengthSize, 0);
+         return Expected{"M_Link_10.dbf", n, "FLAGS", "but TEXT names an empty one"};
      }},
     {"CommentWithoutItsBit",
      [](const DemoFolder& db) {
@@ -294,8 +339,8 @@ const DamageCase kDamageCases[] = {
      }},
     {"MapperLinkFromBeyondTheLinkTable",
      [](const DemoFolder& db) {
-         SetFieldUInt(db.Path(kMapperDbf), 7, kMapperLinkFrom, 0);
-         return Expected{"M_Mapper_10.dbf", 7, "LINK FROM", "names Link record 0"};
+         SetFieldUInt(db.Path(kMapperDbf), 7, kMapperLinkFrom, 60000);
+         return Expected{"M_Mapper_10.dbf", 7, "LINK FROM", "names Link record 60000"};
      }},
     {"RussianIndexOtherThanTheLinks",
      [](const DemoFolder& db) {
@@ -307,45 +352,91 @@ const DamageCase kDamageCases[] = {
          SetFieldUInt(db.Path(kRussianDbf), 2, "RECORD NUM", 3);
          return Expected{"M_Russian_10.dbf", 2, "RECORD NUM", "not the record's own number"};
      }},
-    {"TableMissing",
-     [](const DemoFolder& db) {
-         std::filesystem::remove(db.Path("DB/V_Mapper_10.dbf"));
-         return Expected{"V_Mapper_10.dbf", 0, "", "is missing"};
-     }},
-    {"TableEmpty",
-     [](const DemoFolder& db) {
-         Truncate(db.Path("DB/U_English_10.dbf"), 0);
-         return Expected{"U_English_10.dbf", 0, "", "is empty"};
-     }},
-    {"TableShorterThanItsHeader",
-     [](const DemoFolder& db) {
-         Truncate(db.Path("DB/U_Russian_10.dbf"), 20);
-         return Expected{"U_Russian_10.dbf", 0, "", "shorter than its 32-byte header"};
-     }},
-    {"StoreShorterThanItsHeader",
-     [](const DemoFolder& db) {
-         Truncate(db.Path("DB/U_Link_10.dbv"), 5);
-         return Expected{"U_Link_10.dbv", 0, "", "shorter than its 8-byte header"};
-     }},
 };
 
-class DamagedDatabase : public testing::TestWithParam<DamageCase> {};
-
-TEST_P(DamagedDatabase, IsNamedWithItsFileRecordAndField) {
-    const DemoFolder db;
-    const Expected expected = GetParam().damage(db);
-    const IntegrityReport report = CheckDatabaseAt(db.Root());
-    const bool named = std::any_of(report.problems.begin(), report.problems.end(), [&](auto& p) {
+bool Names(const IntegrityReport& report, const Expected& expected, FindingKind kind) {
+    return std::any_of(report.problems.begin(), report.problems.end(), [&](const Problem& p) {
         return p.file == expected.file && p.record == expected.record &&
-               p.field == expected.field && p.message.find(expected.words) != std::string::npos;
+               p.field == expected.field && p.message.find(expected.words) != std::string::npos &&
+               p.kind == kind;
     });
-    EXPECT_TRUE(named) << "expected " << expected.file << " / " << expected.record << " / "
-                       << expected.field << " / ..." << expected.words << "...\nreported:\n"
-                       << Describe(report.problems);
+}
+
+std::string Describe(const Expected& expected) {
+    return expected.file + " / " + std::to_string(expected.record) + " / " + expected.field +
+           " / ..." + expected.words + "...";
+}
+
+// The set whose Link table or store the file is, or -1.
+int SetOfLinkFile(const std::string& file) {
+    for (int set = 0; set < kTableSetCount; ++set) {
+        if (file == FileName(kTableSets[set].link.dbf) ||
+            file == FileName(kTableSets[set].link.dbv)) {
+            return set;
+        }
+    }
+    return -1;
+}
+
+// A demo database whose every set has released blocks, for compact to free.
+void ReleaseBlocksInEverySet(const DemoFolder& db) {
+    for (int set = 0; set < kTableSetCount; ++set) {
+        db.EditTexts(set, 200, 1);
+    }
+}
+
+class DamagedDatabase : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(DamagedDatabase, IsNamedAsDamageAndLeavesOnlyItsSetUncompacted) {
+    const DemoFolder db;
+    ReleaseBlocksInEverySet(db);
+    const Expected expected = GetParam().change(db);
+    const IntegrityReport report = CheckDatabaseAt(db.Root());
+    EXPECT_TRUE(Names(report, expected, FindingKind::damage))
+        << "expected damage: " << Describe(expected) << "\nreported:\n"
+        << Describe(report.problems);
     EXPECT_FALSE(report.IsSound());
+
+    const CompactReport compacted = CompactAt(db.Root(), {0, 1, 2});
+    ASSERT_FALSE(compacted.error) << compacted.error.Describe();
+    ASSERT_TRUE(compacted.problems.IsSound()) << Describe(compacted.problems.problems);
+    const int damagedSet = SetOfLinkFile(expected.file);
+    for (const SetCompaction& set : compacted.sets) {
+        EXPECT_EQ(set.IsRefused(), set.set == damagedSet) << "set " << set.set << ":\n"
+                                                          << Describe(set.damage.problems);
+        EXPECT_EQ(set.rewritten, set.set != damagedSet) << "set " << set.set;
+    }
+    if (damagedSet >= 0) {
+        EXPECT_TRUE(Names(compacted.sets[damagedSet].damage, expected, FindingKind::damage));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(EachKind, DamagedDatabase, testing::ValuesIn(kDamageCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+class NoticedDatabase : public testing::TestWithParam<FindingCase> {};
+
+TEST_P(NoticedDatabase, IsNamedAsANoticeThatCompactNeitherMindsNorChanges) {
+    const DemoFolder db;
+    ReleaseBlocksInEverySet(db);
+    const Expected expected = GetParam().change(db);
+    const IntegrityReport before = CheckDatabaseAt(db.Root());
+    EXPECT_TRUE(Names(before, expected, FindingKind::notice))
+        << "expected a notice: " << Describe(expected) << "\nreported:\n"
+        << Describe(before.problems);
+    EXPECT_TRUE(before.IsSound()) << Describe(before.problems);
+
+    const CompactReport compacted = CompactAt(db.Root(), {0, 1, 2});
+    ASSERT_FALSE(compacted.error) << compacted.error.Describe();
+    ASSERT_TRUE(compacted.problems.IsSound()) << Describe(compacted.problems.problems);
+    for (const SetCompaction& set : compacted.sets) {
+        EXPECT_FALSE(set.IsRefused()) << "set " << set.set;
+        EXPECT_TRUE(set.rewritten) << "set " << set.set;
+    }
+    EXPECT_EQ(Describe(CheckDatabaseAt(db.Root()).problems), Describe(before.problems));
+}
+
+INSTANTIATE_TEST_SUITE_P(EachKind, NoticedDatabase, testing::ValuesIn(kNoticeCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Integrity, TheDemoDatabaseIsSound) {
@@ -375,8 +466,10 @@ TEST(Integrity, ProblemsBeyondTheLimitAreCountedPerFile) {
     const IntegrityReport report = CheckDatabaseAt(db.Root(), {5, {}});
     EXPECT_EQ(report.problems.size(), 5u) << Describe(report.problems);
     ASSERT_EQ(report.omitted.size(), 1u);
-    EXPECT_EQ(report.omitted[0].first, "M_Link_10.dbf");
-    EXPECT_EQ(report.omitted[0].second, count - 5);
+    EXPECT_EQ(report.omitted[0].file, "M_Link_10.dbf");
+    EXPECT_EQ(report.omitted[0].kind, FindingKind::damage);
+    EXPECT_EQ(report.omitted[0].count, count - 5);
+    EXPECT_EQ(report.Count(FindingKind::damage), count);
 }
 
 TEST(Integrity, ProgressRunsFromNothingToAll) {

@@ -122,6 +122,7 @@ TEST_F(Norvex, CheckJsonNamesEachProblem) {
     const json report = json::parse(run.out);
     ASSERT_EQ(report["problems"].size(), 1u) << run.out;
     const json& problem = report["problems"][0];
+    EXPECT_EQ(problem["kind"], "damage");
     EXPECT_EQ(problem["file"], "U_Link_10.dbf");
     EXPECT_EQ(problem["record"], 12);
     EXPECT_EQ(problem["field"], "TEXT");
@@ -130,8 +131,9 @@ TEST_F(Norvex, CheckJsonNamesEachProblem) {
 
     const Outcome text = Norvexdb({"check"}, db.Root());
     EXPECT_EQ(text.status, 1);
-    EXPECT_EQ(text.out.rfind("U_Link_10.dbf: record 12: TEXT: offset 13 names no whole block", 0),
-              0u)
+    EXPECT_EQ(
+        text.out.rfind("damage: U_Link_10.dbf: record 12: TEXT: offset 13 names no whole block", 0),
+        0u)
         << text.out;
 }
 
@@ -301,7 +303,7 @@ TEST_F(Norvex, EveryCommandHasHelpAndTheProgramAVersion) {
 
 // Every file of the shared dBase corpus (real files of other programs), put in the place of one
 // table of a sound database at a time, and truncated or emptied: no command may crash or write,
-// check must find a problem.
+// check must find something (a foreign Mapper may bring notices only).
 TEST_F(Norvex, DamagedAndForeignFilesGiveProblemsNeverAFault) {
     std::vector<std::filesystem::path> foreign;
     for (const auto& entry : std::filesystem::recursive_directory_iterator(NORVEX_DBF_CORPUS)) {
@@ -327,7 +329,7 @@ TEST_F(Norvex, DamagedAndForeignFilesGiveProblemsNeverAFault) {
         std::ofstream(file, std::ios::binary | std::ios::trunc) << bytes;
         const auto files = FilesOf(db.Path("DB"));
         const std::string what = file + " of " + std::to_string(bytes.size()) + " bytes";
-        const Outcome check = Norvexdb({"check", "--json"}, db.Root());
+        const Outcome check = Norvexdb({"check", "--strict", "--json"}, db.Root());
         EXPECT_EQ(check.status, 1) << what << ": " << check.err;
         EXPECT_TRUE(json::accept(check.out)) << what;
         for (const std::vector<std::string>& command :
@@ -383,15 +385,42 @@ TEST_F(Norvex, CompactRefusesWhileTheEditorRuns) {
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }
 
-TEST_F(Norvex, CompactRefusesADamagedSetAndListsItsProblems) {
+TEST_F(Norvex, CompactLeavesADamagedSetAloneAndListsItsDamage) {
     const DemoFolder db;
     db.EditTexts(0, 2, 2);
+    db.EditTexts(2, 2, 2);
     table_file::SetFieldUInt(db.Path("DB/M_Link_10.dbf"), 2, layout::kLinkLinkTo, 0);
-    const auto files = FilesOf(db.Path("DB"));
+    const std::string store = Contents(db.Path("DB/M_Link_10.dbv"));
     const Outcome run = Norvexdb({"compact"}, db.Root());
     EXPECT_EQ(run.status, 1);
-    EXPECT_NE(run.out.find("M_Link_10.dbf: record 2: LINK TO"), std::string::npos) << run.out;
-    EXPECT_EQ(FilesOf(db.Path("DB")), files);
+    EXPECT_NE(run.out.find("set M: DB/M_Link_10.dbv: left alone"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("damage: M_Link_10.dbf: record 2: LINK TO"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("set V: DB/V_Link_10.dbv: freed"), std::string::npos) << run.out;
+    EXPECT_EQ(Contents(db.Path("DB/M_Link_10.dbv")), store);
+
+    const json report = json::parse(Norvexdb({"compact", "--dry-run", "--json"}, db.Root()).out);
+    EXPECT_EQ(report["sets"]["M"]["refused"], true);
+    EXPECT_EQ(report["sets"]["M"]["damage"][0]["field"], "LINK TO");
+    EXPECT_EQ(report["sets"]["V"]["refused"], false);
+}
+
+// Notices leave check at exit status 0 and compact working; --strict counts them.
+TEST_F(Norvex, NoticesCountOnlyUnderStrict) {
+    const DemoFolder db;
+    db.EditTexts(0, 2, 2);
+    table_file::SetVersion(db.Path("DB/M_Russian_10.dbf"), 0x00);
+    const Outcome check = Norvexdb({"check"}, db.Root());
+    EXPECT_EQ(check.status, 0) << check.out;
+    EXPECT_EQ(check.out,
+              "notice: M_Russian_10.dbf: version byte 0x00 is not a dBase version (a mapped "
+              "table's is not read)\nDB: sound, with 1 notice (see norvexdb check --help)\n");
+    const json report = json::parse(Norvexdb({"check", "--json"}, db.Root()).out);
+    EXPECT_EQ(report["problems"][0]["kind"], "notice");
+    EXPECT_EQ(report["notices"], 1);
+    EXPECT_EQ(report["damage"], 0);
+    EXPECT_EQ(Norvexdb({"check", "--strict"}, db.Root()).status, 1);
+    EXPECT_EQ(Norvexdb({"compact"}, db.Root()).status, 0);
 }
 
 TEST_F(Norvex, CompactUndoesAnInterruptedChangeFirst) {

@@ -1,4 +1,5 @@
 // norvexdb compact: the Link stores rewritten without their released blocks (layout/compact.h).
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -21,15 +22,19 @@ void PrintCompactions(const layout::CompactReport& report, const CompactCommandO
     for (const layout::SetCompaction& set : report.sets) {
         const uint64_t freed = set.bytesBefore - set.bytesAfter;
         std::printf("set %c: %s: ", layout::SetLetter(set.set), set.store.c_str());
-        if (freed == 0) {
+        if (set.IsRefused()) {
+            std::printf("left alone: its Link table or store is damaged\n");
+            PrintProblems(set.damage);
+        } else if (freed == 0) {
             std::printf("nothing to free (%llu bytes)\n",
                         static_cast<unsigned long long>(set.bytesBefore));
-            continue;
+        } else {
+            std::printf(
+                "%s %llu of %llu bytes, %u texts kept%s\n", options.dryRun ? "would free" : "freed",
+                static_cast<unsigned long long>(freed),
+                static_cast<unsigned long long>(set.bytesBefore), set.blocks,
+                set.rewritten && !options.noBackup ? "; the old files are kept as .bak" : "");
         }
-        std::printf("%s %llu of %llu bytes, %u texts kept%s\n",
-                    options.dryRun ? "would free" : "freed", static_cast<unsigned long long>(freed),
-                    static_cast<unsigned long long>(set.bytesBefore), set.blocks,
-                    set.rewritten && !options.noBackup ? "; the old files are kept as .bak" : "");
     }
 }
 
@@ -42,9 +47,16 @@ nlohmann::json CompactionsJson(const layout::CompactReport& report, bool dryRun)
             {"bytes_after", set.bytesAfter},
             {"freed_bytes", set.bytesBefore - set.bytesAfter},
             {"texts", set.blocks},
-            {"rewritten", set.rewritten}};
+            {"rewritten", set.rewritten},
+            {"refused", set.IsRefused()},
+            {"damage", ProblemsJson(set.damage)}};
     }
     return {{"dry_run", dryRun}, {"sets", sets}};
+}
+
+bool AnyRefused(const layout::CompactReport& report) {
+    return std::any_of(report.sets.begin(), report.sets.end(),
+                       [](const layout::SetCompaction& set) { return set.IsRefused(); });
 }
 
 int RunCompact(const layout::Database& database, const CompactCommandOptions& options) {
@@ -60,7 +72,7 @@ int RunCompact(const layout::Database& database, const CompactCommandOptions& op
         } else {
             PrintProblems(report.problems);
         }
-        Note("nothing was changed: compact works only on sound table sets (see norvexdb check)");
+        Note("nothing was changed: the new Link files did not check out as the old ones");
         return kExitProblems;
     }
     if (report.error) {
@@ -76,6 +88,12 @@ int RunCompact(const layout::Database& database, const CompactCommandOptions& op
     } else {
         PrintCompactions(report, options);
     }
+    if (AnyRefused(report)) {
+        Note(
+            "a set whose Link table or store is damaged was left alone: compact would carry "
+            "the damage into its new files (see norvexdb check)");
+        return kExitProblems;
+    }
     return kExitOk;
 }
 
@@ -87,8 +105,10 @@ Command AddCompactCommand(CLI::App& app) {
         "compact",
         "Rewrite each Link text store without its released blocks and point every record at "
         "the new offsets, so that the store shrinks to the texts in use; every text the editor "
-        "shows stays byte for byte the same. Refuses while the editor runs and on a set that "
-        "check finds damaged. The new files are written beside the old ones, made durable and "
+        "shows stays byte for byte the same. Refuses while the editor runs, and leaves alone "
+        "(exit status 1) a set whose Link table or store check finds damaged; the other sets "
+        "are compacted, and notices never stop it. The new files are written beside the old ones, "
+        "made durable and "
         "checked before they replace them; a crash at any moment leaves the old or the new "
         "files whole. The old files are kept as NAME.bak.");
     AddSetOption(*command, options->sets, "Compact only this set (M, U or V; repeatable)");
