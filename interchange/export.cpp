@@ -4,10 +4,10 @@
 #include "codepage/cp1251.h"
 #include "interchange/exchange.h"
 #include "interchange/set_tables.h"
-#include "layout/database_files.h"
+#include "interchange/set_view.h"
 #include "layout/db_layout.h"
 #include "layout/link_record.h"
-#include "layout/set_reader.h"
+#include "qa/dictionary_article.h"
 
 namespace interchange {
 
@@ -71,21 +71,16 @@ Unit UnitOf(uint32_t n, const ShownRecord& shown) {
 
 ExportResult RunExport(const ExportOptions& options, std::ostream& out) {
     ExportResult result;
-    const layout::SetFiles files = layout::SetFilesOf(options.root, options.set);
-    CDbfTable english;
-    CDbfTable link;
-    for (const auto& [table, tableFiles] :
-         {std::pair{&english, &files.english}, std::pair{&link, &files.link}}) {
-        if (const layout::ReadFailure failure = layout::OpenReadOnly(*table, *tableFiles)) {
-            result.error = failure.Describe();
-            return result;
-        }
+    SetView view;
+    result.error = view.Open(options.root, options.set);
+    if (!result.error.empty()) {
+        return result;
     }
     FileInfo info;
     info.original = layout::kTableSets[options.set].comboItem;
     info.byteOrderMark = options.byteOrderMark;
     const std::unique_ptr<UnitWriter> writer = MakeUnitWriter(options.format, out, info);
-    const layout::SetReader reader(&english, link);
+    const layout::SetReader& reader = view.Reader();
     const uint32_t count = reader.RecordCount();
     for (uint32_t n = 1; n <= count; ++n) {
         if (options.progress && n % kProgressStep == 0) {
@@ -120,9 +115,13 @@ ExportResult RunDictionaryExport(const DictionaryExportOptions& options, std::os
         MakeTermWriter(options.format, out, options.byteOrderMark);
     const uint32_t count = dictionary.GetRecordCount();
     for (uint32_t n = 1; n <= count; ++n) {
-        const Term term{
-            cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictEnglish)),
-            cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictRussian))};
+        const std::string article = layout::ReadMappedText(&dictionary, n, layout::kDictRussian);
+        Term term{cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictEnglish)),
+                  cp1251::ToUtf8(article),
+                  {}};
+        for (const std::string& equivalent : qa::ParseArticle(article).equivalents) {
+            term.equivalents.push_back(cp1251::ToUtf8(equivalent));
+        }
         if (!writer->Write(term)) {
             result.error = writer->Error();
             return result;

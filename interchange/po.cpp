@@ -6,12 +6,16 @@
 //
 // A unit is a message: msgctxt = id, msgid = source, msgstr = target, "fuzzy" for a
 // translation that is not ticked translated, the comment as translator comment, and the
-// state bits, the twin and the time stamp as extracted comments.
+// state bits, the twin and the time stamp as extracted comments. Control characters go as
+// control pictures (formats.h): a PO string cannot hold 0x04, gettext's context separator.
+// The reader gives a plural entry as its msgid and first msgstr, and skips the header and
+// obsolete entries; the header's Project-Id-Version and Language are what the file claims.
 #include <gettext-po.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -148,11 +152,11 @@ public:
         }
         po_message_t message = po_message_create();
         po_message_set_msgctxt(message, unit.id.c_str());
-        po_message_set_msgid(message, unit.source.c_str());
-        po_message_set_msgstr(message, unit.target.c_str());
+        po_message_set_msgid(message, ControlsAsPictures(unit.source).c_str());
+        po_message_set_msgstr(message, ControlsAsPictures(unit.target).c_str());
         po_message_set_fuzzy(message, !unit.target.empty() && !unit.translated);
         if (!unit.comment.empty()) {
-            po_message_set_comments(message, (unit.comment + "\n").c_str());
+            po_message_set_comments(message, (ControlsAsPictures(unit.comment) + "\n").c_str());
         }
         po_message_set_extracted_comments(message, ExtractedComments(unit).c_str());
         po_message_insert(m_iterator, message);
@@ -225,6 +229,8 @@ public:
     bool Failed() const { return m_in.bad(); }
     // The line of the input where the last batch began.
     size_t FirstLine() const { return m_nFirstLine; }
+    // The bytes of the input taken into batches so far.
+    uint64_t Position() const { return m_nBytes; }
 
     // The next batch of about count entries; false when the input is used up.
     bool Next(size_t count, std::string& batch) {
@@ -239,6 +245,7 @@ public:
         std::string line;
         while (std::getline(m_in, line)) {
             ++m_nLine;
+            m_nBytes += line.size() + 1;
             const bool starts = line.starts_with("#") || line.starts_with("msgctxt") ||
                                 (line.starts_with("msgid") && !line.starts_with("msgid_plural"));
             if (starts && inMsgstr) {
@@ -262,6 +269,7 @@ private:
     bool m_bPending = false;
     size_t m_nLine = 0;
     size_t m_nFirstLine = 1;
+    uint64_t m_nBytes = 0;
 };
 
 // The charset the header names; empty when it names none.
@@ -291,6 +299,8 @@ public:
     }
     ~PoReader() override { Discard(); }
 
+    uint64_t Position() const override { return m_batches.Position(); }
+
     bool Next(Unit& unit) override {
         unit = Unit{};
         while (m_strError.empty()) {
@@ -307,6 +317,9 @@ public:
             }
             const char* context = po_message_msgctxt(message);
             unit.id = context != nullptr ? context : "";
+            if (po_message_is_fuzzy(message)) {
+                unit.notFinal = "fuzzy";
+            }
             unit.source = Text(po_message_msgid(message));
             unit.target = Text(po_message_msgid_plural(message) != nullptr
                                    ? po_message_msgstr_plural(message, 0)
@@ -322,12 +335,13 @@ public:
     }
 
 private:
-    // A text in UTF-8: a file in code page 1251 is converted, UTF-8 and ASCII taken as is.
+    // A text in UTF-8: a file in code page 1251 is converted, UTF-8 and ASCII taken as is;
+    // control pictures are turned back into the characters.
     std::string Text(const char* text) const {
         if (text == nullptr) {
             return {};
         }
-        return m_bCp1251 ? cp1251::ToUtf8(text) : std::string(text);
+        return PicturesAsControls(m_bCp1251 ? cp1251::ToUtf8(text) : std::string(text));
     }
 
     bool ReadBatch() {
@@ -349,6 +363,7 @@ private:
         }
         if (m_bFirstBatch) {
             m_bFirstBatch = false;
+            ReadClaims();
             const std::string charset = Charset(m_file);
             m_bCp1251 = charset == "CP1251" || charset == "WINDOWS-1251";
             if (!charset.empty() && !m_bCp1251 && charset != "UTF-8" && charset != "ASCII" &&
@@ -358,6 +373,22 @@ private:
         }
         m_iterator = po_message_iterator(m_file, nullptr);
         return true;
+    }
+
+    // The header's Project-Id-Version (our files name their set there) and Language.
+    void ReadClaims() {
+        m_claims.recordIds = true;
+        const char* header = po_file_domain_header(m_file, nullptr);
+        if (header == nullptr) {
+            return;
+        }
+        for (const auto& [field, claim] : {std::pair{"Project-Id-Version", &m_claims.original},
+                                           std::pair{"Language", &m_claims.targetLanguage}}) {
+            if (char* value = po_header_field(header, field)) {
+                *claim = value;
+                std::free(value);
+            }
+        }
     }
 
     // "line 3: ..." of a batch as the line of the file.

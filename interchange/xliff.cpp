@@ -9,12 +9,14 @@
 //      </notes><segment state><source xml:space="preserve"/><target .../></segment></unit>
 //
 // The reader takes both: the units (<trans-unit> or <unit>, in any <group>), their id, the
-// text of their source and target (all segments of a 2.0 unit joined) and their notes.
+// native text of their source and target (all segments and ignorables of a 2.x unit joined;
+// an ignorable without a target counts with its source), their notes, the target's state and
+// approval, and what each <file> (and a 2.x root) says of the file.
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "interchange/formats.h"
+#include "interchange/inline_codes.h"
 #include "interchange/xml_input.h"
 #include "interchange/xml_output.h"
 
@@ -112,7 +114,7 @@ private:
                  m_xml.Text(unit.target, WriteXPlaceholder) && m_xml.EndElement())) &&
                (unit.comment.empty() ||
                 (m_xml.StartElement("note") && m_xml.Attribute("from", "translator") &&
-                 m_xml.Text(unit.comment) && m_xml.EndElement())) &&
+                 m_xml.Text(ControlsAsPictures(unit.comment)) && m_xml.EndElement())) &&
                m_xml.EndElement();
     }
 
@@ -137,9 +139,8 @@ private:
                (unit.twinOf == 0 || Meta("twin-of", std::to_string(unit.twinOf))) &&
                m_xml.EndElement() && m_xml.EndElement() &&
                (unit.comment.empty() ||
-                (m_xml.StartElement("notes") && m_xml.StartElement("note") &&
-                 m_xml.Text(unit.comment, WriteCodePoint) && m_xml.EndElement() &&
-                 m_xml.EndElement())) &&
+                (m_xml.StartElement("notes") &&
+                 m_xml.Element("note", ControlsAsPictures(unit.comment)) && m_xml.EndElement())) &&
                m_xml.StartElement("segment") &&
                (state == nullptr || m_xml.Attribute("state", state)) &&
                Content("source", unit.source) &&
@@ -153,28 +154,10 @@ private:
     bool m_bStarted = false;
 };
 
-// Inline elements that hold native code rather than text.
-bool IsCode(std::string_view name) {
-    return name == "bpt" || name == "ept" || name == "it" || name == "ph" || name == "ut";
-}
-
-// <x ctype="x-char-0x01"/> (1.2) and <cp hex="0001"/> (2.0). A <cp> of a character outside
-// ASCII gives a byte that is not UTF-8, so that the text is refused rather than changed.
-std::optional<char> PlaceholderCharacter(const XmlInput& xml) {
-    if (xml.LocalName() == "x") {
-        const std::optional<std::string> type = xml.Attribute("ctype");
-        return type ? ControlCharacterOfType(*type) : std::nullopt;
-    }
-    if (xml.LocalName() == "cp") {
-        const std::string hex = xml.Attribute("hex").value_or("");
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(hex.c_str(), &end, 16);
-        if (hex.empty() || *end != '\0') {
-            return std::nullopt;
-        }
-        return value < 0x80 ? static_cast<char>(value) : '\xFF';
-    }
-    return std::nullopt;
+// The XLIFF 1.2 target states of a translation that is not final yet.
+bool IsDraftState(std::string_view state) {
+    return state == "new" || state == "needs-translation" || state == "needs-adaptation" ||
+           state == "needs-l10n" || state.starts_with("needs-review-");
 }
 
 class XliffReader : public XmlUnitReader {
@@ -184,22 +167,61 @@ public:
     bool Next(Unit& unit) override {
         unit = Unit{};
         while (NextElement()) {
-            if (m_xml.LocalName() == "trans-unit") {
-                return ReadUnit(unit, 1);
+            const std::string_view name = m_xml.LocalName();
+            if (m_nPluralDepth >= 0 && m_xml.Depth() <= m_nPluralDepth) {
+                m_nPluralDepth = -1;  // past the end of a plural group
             }
-            if (m_xml.LocalName() == "unit") {
-                return ReadUnit(unit, 2);
+            if (name == "file") {
+                ReadFileClaims();
+            } else if (name == "group" && m_xml.Attribute("restype") == "x-gettext-plurals") {
+                m_nPluralDepth = m_xml.Depth();
+                m_bFirstPlural = true;
+            } else if (name == "trans-unit" && IsTranslationUnit()) {
+                return ReadUnit12(unit);
+            } else if (name == "unit") {
+                return ReadUnit2(unit);
             }
         }
         return End();
     }
 
 private:
-    // Source, target and note lie one level below a 1.2 <trans-unit>, two below a 2.0 <unit>
-    // (in its <segment>s, <ignorable>s and <notes>); deeper ones belong to alternatives and
-    // matches.
-    bool ReadUnit(Unit& unit, int contentLevel) {
+    // XLIFF 2 says its languages on the root.
+    void OnRoot() override {
+        m_rootClaims.sourceLanguage = m_xml.Attribute("srcLang").value_or("");
+        m_rootClaims.targetLanguage = m_xml.Attribute("trgLang").value_or("");
+    }
+
+    void ReadFileClaims() {
+        m_claims = m_rootClaims;
+        m_claims.original = m_xml.Attribute("original").value_or("");
+        m_claims.sourceLanguage =
+            m_xml.Attribute("source-language").value_or(m_claims.sourceLanguage);
+        m_claims.targetLanguage =
+            m_xml.Attribute("target-language").value_or(m_claims.targetLanguage);
+        m_claims.recordIds = NamesTableSet(m_claims.original);
+    }
+
+    // Translate-toolkit keeps a PO file's header as a unit of its own, and each plural form
+    // of a plural entry as a unit of a plural group; the header, and the forms after the
+    // first, are not translations of a source.
+    bool IsTranslationUnit() {
+        if (m_xml.Attribute("restype") == "x-gettext-domain-header") {
+            return false;
+        }
+        const bool first = m_bFirstPlural;
+        m_bFirstPlural = false;
+        return m_nPluralDepth < 0 || first;
+    }
+
+    // Source, target and notes lie one level below a 1.2 <trans-unit>; deeper ones belong to
+    // alternatives and matches.
+    bool ReadUnit12(Unit& unit) {
         unit.id = m_xml.Attribute("id").value_or("");
+        if (m_xml.Attribute("approved") == "no") {
+            unit.notFinal = "approved=\"no\"";
+        }
+        m_codes12.Clear();
         if (m_xml.IsEmptyElement()) {
             return true;
         }
@@ -208,25 +230,123 @@ private:
             if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
                 return true;
             }
-            if (!m_xml.IsStartElement()) {
+            if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
                 continue;
             }
             const std::string_view name = m_xml.LocalName();
-            const bool content = m_xml.Depth() == depth + contentLevel;
-            std::string text;
-            if (content && (name == "source" || name == "target" || name == "note")) {
-                if (!m_xml.ReadText(text, {IsCode, PlaceholderCharacter})) {
-                    break;
+            if (name == "target") {
+                const std::string state = m_xml.Attribute("state").value_or("");
+                if (IsDraftState(state)) {
+                    unit.notFinal = "state=\"" + state + "\"";
                 }
-                std::string& into = name == "source"   ? unit.source
-                                    : name == "target" ? unit.target
-                                                       : unit.comment;
-                into += into.empty() || name != "note" ? "" : "\n";
-                into += text;
+            }
+            if ((name == "source" || name == "target") &&
+                !m_codes12.ReadSegment(m_xml, name == "source",
+                                       name == "source" ? unit.source : unit.target,
+                                       unit.codeProblem)) {
+                break;
+            }
+            if (name == "note" && !ReadNoteInto(unit)) {
+                break;
             }
         }
         return FailXml("the file ends inside a unit");
     }
+
+    // A 2.x <unit>: its original data, notes, segments and ignorables.
+    bool ReadUnit2(Unit& unit) {
+        unit.id = m_xml.Attribute("id").value_or("");
+        m_codes2.Clear();
+        if (m_xml.IsEmptyElement()) {
+            return true;
+        }
+        const int depth = m_xml.Depth();
+        int segments = 0;
+        int targets = 0;
+        while (m_xml.Read()) {
+            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
+                if (targets == 0) {
+                    unit.target.clear();  // only the ignorables' sources
+                } else if (targets < segments && unit.notFinal.empty()) {
+                    unit.notFinal = "a segment has no target";
+                }
+                return true;
+            }
+            if (!m_xml.IsStartElement()) {
+                continue;
+            }
+            const std::string_view name = m_xml.LocalName();
+            const int level = m_xml.Depth() - depth;
+            bool read = true;
+            if (level == 1 && name == "originalData") {
+                read = m_codes2.ReadOriginalData(m_xml);
+            } else if (level == 1 && (name == "segment" || name == "ignorable")) {
+                const bool segment = name == "segment";
+                bool hasTarget = false;
+                read = ReadPart(unit, segment, hasTarget);
+                segments += segment;
+                targets += segment && hasTarget;
+            } else if (level == 2 && name == "note") {
+                read = ReadNoteInto(unit);
+            }
+            if (!read) {
+                break;
+            }
+        }
+        return FailXml("the file ends inside a unit");
+    }
+
+    // A <segment> or <ignorable>, up to its end tag: its source and target added to the
+    // unit's; an ignorable without a target adds its source to both.
+    bool ReadPart(Unit& unit, bool segment, bool& hasTarget) {
+        const std::string state = m_xml.Attribute("state").value_or("");
+        std::string source;
+        std::string target;
+        if (!m_xml.IsEmptyElement()) {
+            const int depth = m_xml.Depth();
+            while (true) {
+                if (!m_xml.Read()) {
+                    return false;
+                }
+                if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
+                    break;
+                }
+                if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
+                    continue;
+                }
+                const bool isSource = m_xml.LocalName() == "source";
+                if (!isSource && m_xml.LocalName() != "target") {
+                    continue;
+                }
+                hasTarget = hasTarget || !isSource;
+                if (!m_codes2.ReadSegment(m_xml, isSource, isSource ? source : target,
+                                          unit.codeProblem)) {
+                    return false;
+                }
+            }
+        }
+        unit.source += source;
+        unit.target += hasTarget || segment ? target : source;
+        if (segment && hasTarget && state == "initial" && unit.notFinal.empty()) {
+            unit.notFinal = "state=\"initial\"";
+        }
+        return true;
+    }
+
+    bool ReadNoteInto(Unit& unit) {
+        std::string note;
+        if (!ReadNote(m_xml, note)) {
+            return false;
+        }
+        unit.comment += unit.comment.empty() ? note : "\n" + note;
+        return true;
+    }
+
+    UnitCodes m_codes12{CodeDialect::Xliff12};
+    UnitCodes m_codes2{CodeDialect::Xliff2};
+    FileClaims m_rootClaims;
+    int m_nPluralDepth = -1;  // the depth of the plural group being read, -1 outside one
+    bool m_bFirstPlural = false;
 };
 
 }  // namespace
