@@ -272,6 +272,20 @@ private:
     uint64_t m_nBytes = 0;
 };
 
+// A unit's id: our files give it as the context; translate-toolkit's xliff2po keeps an XLIFF
+// unit's id as the entry's only source reference ("#: 492", a record number without a line)
+// and makes a context of it only for some entries, where it may repeat it ("492492").
+std::string IdOf(po_message_t message) {
+    const po_filepos_t reference = po_message_filepos(message, 0);
+    if (reference != nullptr && po_message_filepos(message, 1) == nullptr &&
+        po_filepos_start_line(reference) == static_cast<size_t>(-1) &&
+        RecordNumberOf(po_filepos_file(reference))) {
+        return po_filepos_file(reference);
+    }
+    const char* context = po_message_msgctxt(message);
+    return context != nullptr ? context : "";
+}
+
 // The charset the header names; empty when it names none.
 std::string Charset(po_file_t file) {
     const char* header = po_file_domain_header(file, nullptr);
@@ -315,8 +329,7 @@ public:
                 (po_message_msgctxt(message) == nullptr && po_message_msgid(message)[0] == '\0')) {
                 continue;  // the header entry, or an entry that is no longer used
             }
-            const char* context = po_message_msgctxt(message);
-            unit.id = context != nullptr ? context : "";
+            unit.id = IdOf(message);
             if (po_message_is_fuzzy(message)) {
                 unit.notFinal = "fuzzy";
             }

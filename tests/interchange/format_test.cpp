@@ -570,6 +570,30 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
     }
 }
 
+// translate-toolkit's xliff2po keeps an XLIFF unit's id as the entry's source reference, and
+// gives some entries a context that repeats it; our own files give the id as the context.
+TEST(PoReader, TakesTheIdXliff2poKeepsAsTheReference) {
+    const struct {
+        const char* entry;
+        const char* id;
+    } cases[] = {
+        {"#: 492\nmsgctxt \"492\"\n\"492\"\n", "492"},
+        {"#: 7\n", "7"},
+        {"msgctxt \"12\"\n", "12"},
+        {"#: src/main.c:12\nmsgctxt \"menu\"\n", "menu"},
+        {"#: 3 4\nmsgctxt \"5\"\n", "5"},
+    };
+    TempDir dir;
+    const std::string path = dir.File("ids.po");
+    for (const auto& c : cases) {
+        WriteText(path, std::string(c.entry) + "msgid \"a\"\nmsgstr \"б\"\n");
+        std::string error;
+        const std::vector<Unit> units = ReadUnits(Format::Po, path, error);
+        ASSERT_EQ(units.size(), 1u) << error;
+        EXPECT_EQ(units[0].id, c.id) << c.entry;
+    }
+}
+
 // A CSV or TSV file that is not UTF-8 is refused where the first malformed character stands,
 // with a guess of what it is; code page 1251 is read when asked for.
 TEST(CsvReader, RefusesWhatIsNotUtf8AndReadsCodePage1251WhenAsked) {
