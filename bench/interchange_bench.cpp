@@ -1,8 +1,9 @@
 // One timed step of an exchange, for bench/interchange.sh: the step's wall time and the
 // process's peak resident memory, on the database in the current folder (DB/).
 //
-//   norvex_bench_interchange walk                  every Link record of set M read as the window
-//                                                  shows it, the floor an export stands on
+//   norvex_bench_interchange walk                  every Link record of set M read in place as
+//                                                  the window shows it, the floor an export and
+//                                                  an import stand on
 //   norvex_bench_interchange cat FILE              the file's bytes read, the floor of its write
 //                                                  or read
 //   norvex_bench_interchange export FORMAT FILE    set M exported
@@ -18,26 +19,22 @@
 #include <string>
 
 #include "interchange/exchange.h"
-#include "interchange/set_tables.h"
-#include "layout/link_record.h"
+#include "interchange/set_view.h"
 
 namespace {
 
 using namespace interchange;
 
 uint64_t Walk() {
-    SetTables tables;
-    std::string error;
-    if (!tables.Open(".", 0, error)) {
+    SetView view;
+    if (const std::string error = view.Open(".", 0); !error.empty()) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 0;
     }
+    const layout::SetReader& set = view.Reader();
     uint64_t bytes = 0;
-    layout::LinkRecordView view;
-    for (uint32_t n = 1; n <= tables.Link().GetRecordCount(); ++n) {
-        if (layout::ReadLinkRecord(&tables.English(), &tables.Link(), n, view)) {
-            bytes += view.english.size() + view.russian.size() + view.comment.size();
-        }
+    for (uint32_t n = 1; n <= set.RecordCount(); ++n) {
+        bytes += set.English(n).size() + set.Translation(n).size() + set.Comment(n).size();
     }
     return bytes;
 }
