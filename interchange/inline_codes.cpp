@@ -64,8 +64,9 @@ std::optional<char32_t> CodePointOf(const XmlInput& xml) {
 }
 
 // Reads on to the end tag of the element the input is on, appending the text of its content
-// (descendants too, <cp> as its character). False on a parse error.
-bool ReadContentText(XmlInput& xml, std::string& text) {
+// (descendants too, <cp> as its character); exact turns false when a <cp> names no character.
+// False on a parse error.
+bool ReadContentText(XmlInput& xml, std::string& text, bool& exact) {
     if (xml.IsEmptyElement()) {
         return true;
     }
@@ -77,9 +78,11 @@ bool ReadContentText(XmlInput& xml, std::string& text) {
         if (xml.IsText()) {
             text += xml.Value();
         } else if (xml.IsStartElement() && xml.LocalName() == "cp") {
-            if (const std::optional<char32_t> c = CodePointOf(xml)) {
+            const std::optional<char32_t> c = CodePointOf(xml);
+            if (c) {
                 cp1251::AppendUtf8(text, *c);
             }
+            exact = exact && c;
         }
     }
     return xml.Fail("the document ends inside an inline code");
@@ -132,10 +135,18 @@ bool UnitCodes::ReadOriginalData(XmlInput& xml) {
             return true;
         }
         if (xml.IsStartElement() && xml.LocalName() == "data") {
-            std::string& data = m_data[xml.Attribute("id").value_or("")];
-            data.clear();
-            if (!ReadContentText(xml, data)) {
+            // Data that cannot be read exactly is left out: the codes that name it then stand
+            // for text the file does not hold.
+            const std::string id = xml.Attribute("id").value_or("");
+            std::string data;
+            bool exact = true;
+            if (!ReadContentText(xml, data, exact)) {
                 return false;
+            }
+            if (exact) {
+                m_data[id] = std::move(data);
+            } else {
+                m_data.erase(id);
             }
         }
     }
@@ -223,13 +234,14 @@ bool UnitCodes::ReadCode(XmlInput& xml, bool hasContent, bool source, std::strin
                                             ? Native(xml, "dataRef", "equiv")
                                             : xml.Attribute("equiv-text");
     std::string content;
-    if (!ReadContentText(xml, content)) {
+    bool exact = true;
+    if (!ReadContentText(xml, content, exact)) {
         return false;
     }
     if (control) {
         native = std::string(1, *control);
     } else if (hasContent && !content.empty()) {
-        native = std::move(content);
+        native = exact ? std::optional(std::move(content)) : std::nullopt;
     }
     Take(key, std::move(native), source, code, text, problem);
     return true;
@@ -265,7 +277,8 @@ void UnitCodes::Take(const std::string& key, std::optional<std::string> native, 
 
 bool ReadNote(XmlInput& xml, std::string& text) {
     std::string raw;
-    if (!ReadContentText(xml, raw)) {
+    bool exact = true;  // a note is never stored
+    if (!ReadContentText(xml, raw, exact)) {
         return false;
     }
     text = PicturesAsControls(raw);

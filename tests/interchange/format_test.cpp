@@ -356,6 +356,11 @@ TEST(InlineCodes, EachCodeComesBackAsTheNativeTextItStandsFor) {
          xliff2 + "<unit id='1'><segment><source>a</source><target>б<ph id='1' disp='{1}'/>"
                   "</target></segment></unit>",
          "a", "б", "<ph id=\"1\"> (shown as \"{1}\") in the target" + notHeld},
+        {"2 data that names no character", Format::Xliff2,
+         xliff2 + "<unit id='1'><originalData><data id='d1'>%<cp hex='D800'/></data>"
+                  "</originalData><segment><source>a<ph id='1' dataRef='d1'/></source>"
+                  "<target>б</target></segment></unit>",
+         "a", "б", "<ph id=\"1\"> in the source" + notHeld},
         {"2 dataRef to no data", Format::Xliff2,
          xliff2 + "<unit id='1'><segment><source>a<ph id='1' dataRef='d9'/></source>"
                   "<target>б</target></segment></unit>",
