@@ -1,5 +1,6 @@
-// One timed step of an exchange, for bench/interchange.sh: the step's wall time and the
-// process's peak resident memory, on the database in the current folder (DB/).
+// One timed step of an exchange, for bench/interchange.sh: the step's wall time, the
+// processor time it took (the steadier measure on a busy machine) and the process's peak
+// resident memory, on the database in the current folder (DB/).
 //
 //   norvex_bench_interchange walk                  every Link record of set M read in place as
 //                                                  the window shows it, the floor an export and
@@ -117,9 +118,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%-8s %-7s %8.2f s  peak RSS %7.1f MiB  (%llu)%s%s\n", step.c_str(),
-                argc >= 3 ? argv[2] : "-", seconds, usage.ru_maxrss / 1024.0,
-                static_cast<unsigned long long>(amount),
+    const auto cpu = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    std::printf("%-8s %-7s %8.2f s  cpu %8.2f s  peak RSS %7.1f MiB  (%llu)%s%s\n", step.c_str(),
+                argc >= 3 ? argv[2] : "-", seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime),
+                usage.ru_maxrss / 1024.0, static_cast<unsigned long long>(amount),
                 error.empty() ? "" : "  error: ", error.c_str());
     return error.empty() ? 0 : 1;
 }

@@ -106,6 +106,14 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<uint8_t>(utf8[pos]) < 0x80) {  // the common case: a run of ASCII
+            const size_t start = pos;
+            while (pos < utf8.size() && static_cast<uint8_t>(utf8[pos]) < 0x80) {
+                ++pos;
+            }
+            out.append(utf8, start, pos - start);
+            continue;
+        }
         const std::optional<char32_t> c = NextUtf8Character(utf8, pos);
         const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
         if (byte < 0) {

@@ -112,7 +112,11 @@ public:
         bool afterQuote = false;  // just after the closing quote of a field
         bool any = false;
         int c;
-        while ((c = Get()) != EOF) {
+        while (true) {
+            any = (!afterQuote && TakeRun(row.back(), quoted)) || any;
+            if ((c = Get()) == EOF) {
+                break;
+            }
             any = true;
             const int column = m_nColumn++;
             if (c >= 0x80 && m_bCheckUtf8) {
@@ -173,14 +177,47 @@ private:
         }
     }
 
+    // Appends the run of plain characters at the reader's place in its buffer to field, at
+    // once: up to a quote or a line feed, and outside quotes also up to the separator or a
+    // carriage return; in UTF-8 input only whole, well-formed characters (the others are left
+    // to TakeUtf8). Whether it took any.
+    bool TakeRun(std::string& field, bool quoted) {
+        const std::string_view buffer(m_buffer.data(), m_nEnd);
+        size_t at = m_nAt;
+        while (at < m_nEnd) {
+            const char c = buffer[at];
+            if (c == '"' || c == '\n' || (!quoted && (c == m_separator || c == '\r'))) {
+                break;
+            }
+            const auto lead = static_cast<unsigned char>(c);
+            size_t next = at;
+            if (lead < 0x80 || !m_bCheckUtf8) {
+                ++next;
+            } else if (lead >= 0xC2 && lead < 0xE0 && at + 1 < m_nEnd &&
+                       (static_cast<unsigned char>(buffer[at + 1]) & 0xC0) == 0x80) {
+                next += 2;  // the common case, a Cyrillic letter: two bytes, never overlong
+            } else if (!cp1251::NextUtf8Character(buffer, next)) {
+                break;
+            }
+            at = next;
+            ++m_nColumn;
+        }
+        field.append(buffer.substr(m_nAt, at - m_nAt));
+        const bool took = at > m_nAt;
+        m_nAt = at;
+        return took;
+    }
+
     // Appends the UTF-8 character that begins with byte lead to field; false, with error
     // naming the byte and guessing the file's encoding, when it is malformed.
     bool TakeUtf8(int lead, std::string& field, std::string& error) {
-        std::string character(1, static_cast<char>(lead));
+        char bytes[4] = {static_cast<char>(lead)};
         const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
-        while (character.size() < length && (Peek() & 0xC0) == 0x80) {
-            character += static_cast<char>(Get());
+        size_t taken = 1;
+        while (taken < length && (Peek() & 0xC0) == 0x80) {
+            bytes[taken++] = static_cast<char>(Get());
         }
+        const std::string_view character(bytes, taken);
         size_t end = 0;
         if (cp1251::NextUtf8Character(character, end) && end == character.size()) {
             field += character;

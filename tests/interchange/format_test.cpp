@@ -628,6 +628,20 @@ TEST(CsvReader, RefusesWhatIsNotUtf8AndReadsCodePage1251WhenAsked) {
         EXPECT_TRUE(ReadUnits(Format::Csv, path, error).empty());
         EXPECT_NE(error.find(c.error), std::string::npos) << error;
     }
+    // Characters across the reader's buffers of 64 KiB: read whole, and counted in columns.
+    std::string longText;
+    for (int i = 0; i < 40000; ++i) {
+        longText += i % 2 == 0 ? "ж" : "z";
+    }
+    WriteText(path, "id,source,target\r\n1,Open," + longText + "\r\n");
+    std::string error;
+    const std::vector<Unit> units = ReadUnits(Format::Csv, path, error);
+    ASSERT_EQ(units.size(), 1u) << error;
+    EXPECT_EQ(units[0].target, longText);
+    WriteText(path, "id,source,target\r\n1,Open,\"" + longText + "\xC0\"\r\n");
+    ReadUnits(Format::Csv, path, error);
+    EXPECT_NE(error.find("units.csv:2:40009: byte 0xC0"), std::string::npos) << error;
+
     WriteText(path, "id,source,target\r\n1,Open,\xCE\xF2\xEA\xF0\xFB\xF2\xFC\r\n");
     const std::unique_ptr<UnitReader> reader =
         OpenUnitReader(Format::Csv, path, TextEncoding::Cp1251);
