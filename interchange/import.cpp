@@ -139,36 +139,30 @@ public:
             ++m_result.counts.untranslated;
             return true;
         }
-        // A target the file does not count as final is reported only where it would change
-        // something: our own files mark every translation that is not ticked translated so.
-        const bool draft = !unit.notFinal.empty() && !m_options.fuzzy;
-        const Miss notFinal{NotStored::NotFinal, 0, unit.notFinal};
-        std::optional<std::string> target = cp1251::FromUtf8(unit.target);
-        if (!target || target->find('\0') != std::string::npos) {
-            Report(unit, draft ? notFinal
-                               : Miss{NotStored::NotCodePage1251, 0,
-                                      "the target: " + WhyNotCodePage1251(unit.target)});
-            return true;
-        }
         Miss miss;
-        const std::vector<uint32_t> records = RecordsOf(unit, miss);
-        if (records.empty()) {
-            Report(unit, draft ? notFinal : miss);
-            return true;
+        const std::optional<std::string> target = cp1251::FromUtf8(unit.target);
+        std::vector<uint32_t> records;
+        if (!target || target->find('\0') != std::string::npos) {
+            miss = {NotStored::NotCodePage1251, 0,
+                    "the target: " + WhyNotCodePage1251(unit.target)};
+        } else {
+            records = RecordsOf(unit, miss);
         }
-        if (draft) {
-            bool changes = false;
-            for (const uint32_t n : records) {
-                std::string shown;
-                if (!Shown(n, shown)) {
-                    return Fail(m_plan.Error());
-                }
-                changes = changes || !SameText(shown, *target);
+        // A target the file does not count as final is reported only where it would change
+        // something: our own files mark so every translation that is not ticked translated.
+        if (!unit.notFinal.empty() && !m_options.fuzzy) {
+            bool changes = records.empty();
+            if (!records.empty() && !ChangesAny(records, *target, changes)) {
+                return Fail(m_plan.Error());
             }
             if (changes) {
-                Report(unit, notFinal);
+                Report(unit, {NotStored::NotFinal, 0, unit.notFinal});
                 return true;
             }
+        }
+        if (records.empty()) {
+            Report(unit, std::move(miss));
+            return true;
         }
         ++m_result.counts.matched;
         for (const uint32_t n : records) {
@@ -284,6 +278,20 @@ private:
             return true;
         }
         return Decide(holder, shown, target, final);
+    }
+
+    // Whether storing target would change what any of the records shows (changes); false
+    // when the plan cannot be read.
+    bool ChangesAny(const std::vector<uint32_t>& records, const std::string& target,
+                    bool& changes) {
+        for (const uint32_t n : records) {
+            std::string shown;
+            if (!Shown(n, shown)) {
+                return false;
+            }
+            changes = changes || !SameText(shown, target);
+        }
+        return true;
     }
 
     // The record whose texts record n shows (its "LINK TO"); 0 when that names no record.
