@@ -67,14 +67,7 @@ std::optional<char32_t> CodePointOf(const XmlInput& xml) {
 // (descendants too, <cp> as its character); exact turns false when a <cp> names no character.
 // False on a parse error.
 bool ReadContentText(XmlInput& xml, std::string& text, bool& exact) {
-    if (xml.IsEmptyElement()) {
-        return true;
-    }
-    const int depth = xml.Depth();
-    while (xml.Read()) {
-        if (xml.IsEndElement() && xml.Depth() == depth) {
-            return true;
-        }
+    return xml.ReadInside([&] {
         if (xml.IsText()) {
             text += xml.Value();
         } else if (xml.IsStartElement() && xml.LocalName() == "cp") {
@@ -84,8 +77,8 @@ bool ReadContentText(XmlInput& xml, std::string& text, bool& exact) {
             }
             exact = exact && c;
         }
-    }
-    return xml.Fail("the document ends inside an inline code");
+        return true;
+    });
 }
 
 // "<ph id="1">", with what XLIFF 2 shows for it.
@@ -126,66 +119,51 @@ void UnitCodes::Clear() {
 }
 
 bool UnitCodes::ReadOriginalData(XmlInput& xml) {
-    if (xml.IsEmptyElement()) {
-        return true;
-    }
-    const int depth = xml.Depth();
-    while (xml.Read()) {
-        if (xml.IsEndElement() && xml.Depth() == depth) {
+    return xml.ReadInside([&] {
+        if (!xml.IsStartElement() || xml.LocalName() != "data") {
             return true;
         }
-        if (xml.IsStartElement() && xml.LocalName() == "data") {
-            // Data that cannot be read exactly is left out: the codes that name it then stand
-            // for text the file does not hold.
-            const std::string id = xml.Attribute("id").value_or("");
-            std::string data;
-            bool exact = true;
-            if (!ReadContentText(xml, data, exact)) {
-                return false;
-            }
-            if (exact) {
-                m_data[id] = std::move(data);
-            } else {
-                m_data.erase(id);
-            }
+        // Data that cannot be read exactly is left out: the codes that name it then stand for
+        // text the file does not hold.
+        const std::string id = xml.Attribute("id").value_or("");
+        std::string data;
+        bool exact = true;
+        if (!ReadContentText(xml, data, exact)) {
+            return false;
         }
-    }
-    return xml.Fail("the document ends inside <originalData>");
+        if (exact) {
+            m_data[id] = std::move(data);
+        } else {
+            m_data.erase(id);
+        }
+        return true;
+    });
 }
 
 bool UnitCodes::ReadSegment(XmlInput& xml, bool source, std::string& text, std::string& problem) {
-    if (xml.IsEmptyElement()) {
-        return true;
-    }
-    const int depth = xml.Depth();
     // The native text at the end of each <pc> still open, with the depth of its element.
     std::vector<std::pair<int, std::string>> ends;
-    while (xml.Read()) {
-        if (xml.IsEndElement()) {
-            if (xml.Depth() == depth) {
-                return true;
-            }
-            if (!ends.empty() && ends.back().first == xml.Depth()) {
-                text += ends.back().second;
-                ends.pop_back();
-            }
-        } else if (xml.IsText()) {
+    return xml.ReadInside([&] {
+        if (xml.IsText()) {
             text += xml.Value();
+        } else if (xml.IsEndElement() && !ends.empty() && ends.back().first == xml.Depth()) {
+            text += ends.back().second;
+            ends.pop_back();
         } else if (xml.IsStartElement()) {
             const bool open = !xml.IsEmptyElement();
-            const int elementDepth = xml.Depth();
+            const int depth = xml.Depth();
             std::string end;
             if (!ReadElement(xml, source, text, problem, end)) {
                 return false;
             }
             if (open && !end.empty()) {
-                ends.emplace_back(elementDepth, std::move(end));
+                ends.emplace_back(depth, std::move(end));
             } else {
                 text += end;
             }
         }
-    }
-    return xml.Fail("the document ends inside a segment");
+        return true;
+    });
 }
 
 bool UnitCodes::ReadElement(XmlInput& xml, bool source, std::string& text, std::string& problem,
@@ -275,13 +253,13 @@ void UnitCodes::Take(const std::string& key, std::optional<std::string> native, 
     text += *native;
 }
 
-bool ReadNote(XmlInput& xml, std::string& text) {
-    std::string raw;
+bool ReadNote(XmlInput& xml, std::string& comment) {
+    std::string note;
     bool exact = true;  // a note is never stored
-    if (!ReadContentText(xml, raw, exact)) {
+    if (!ReadContentText(xml, note, exact)) {
         return false;
     }
-    text = PicturesAsControls(raw);
+    comment += (comment.empty() ? "" : "\n") + PicturesAsControls(note);
     return true;
 }
 

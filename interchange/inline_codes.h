@@ -69,9 +69,9 @@ private:
     std::unordered_map<std::string, std::string> m_sourceCodes;  // by element and id
 };
 
-// Reads a note (or any element of text) the input is on, up to its end tag: its text, with
-// XLIFF 2's <cp> and the control pictures our writers put in notes turned back into the
-// characters. False on a parse error.
-bool ReadNote(XmlInput& xml, std::string& text);
+// Reads a note the input is on, up to its end tag, and adds its text to comment (after a line
+// feed when comment is not empty), with XLIFF 2's <cp> and the control pictures our writers put
+// in notes turned back into the characters. False on a parse error.
+bool ReadNote(XmlInput& xml, std::string& comment);
 
 }  // namespace interchange

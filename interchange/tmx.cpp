@@ -101,68 +101,58 @@ private:
         const std::string language = m_xml.Attribute("srclang").value_or("en");
         m_strSourceLanguage = language == "*all*" ? "en" : language;
         m_claims.sourceLanguage = m_strSourceLanguage;
-        m_claims.recordIds = m_xml.Attribute("creationtool") == kCreationTool;
-        if (m_xml.IsEmptyElement()) {
-            return true;
-        }
-        const int depth = m_xml.Depth();
-        while (m_xml.Read()) {
-            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
-                m_claims.recordIds = m_claims.recordIds || NamesTableSet(m_claims.original);
-                return true;
-            }
-            if (m_xml.IsStartElement() && m_xml.LocalName() == "prop" &&
-                m_xml.Attribute("type") == "x-original" && !m_xml.ReadText(m_claims.original)) {
-                break;
-            }
-        }
-        return FailXml("the file ends inside the <header>");
+        const bool ours = m_xml.Attribute("creationtool") == kCreationTool;
+        const bool read = m_xml.ReadInside([this] {
+            const bool original = m_xml.IsStartElement() && m_xml.LocalName() == "prop" &&
+                                  m_xml.Attribute("type") == "x-original";
+            return !original || m_xml.ReadText(m_claims.original);
+        });
+        m_claims.recordIds = ours || NamesTableSet(m_claims.original);
+        return read || FailXml("malformed XML");
     }
 
     // The unit's notes, and the segments of its source and Russian variants (the first of
     // each); a code that cannot be turned back counts only in those.
     bool ReadUnit(Unit& unit) {
         unit.id = m_xml.Attribute("tuid").value_or("");
-        if (m_xml.IsEmptyElement()) {
-            return true;
-        }
         const int depth = m_xml.Depth();
         bool hasSource = false;
         bool hasTarget = false;
-        while (m_xml.Read()) {
-            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
-                return true;
-            }
+        const bool read = m_xml.ReadInside([&] {
             if (!m_xml.IsStartElement()) {
-                continue;
+                return true;
             }
             if (m_xml.LocalName() == "tuv") {
                 m_strLanguage =
                     m_xml.Attribute("xml:lang").value_or(m_xml.Attribute("lang").value_or(""));
             } else if (m_xml.LocalName() == "seg") {
-                const bool target = !hasTarget && IsLanguage(m_strLanguage, "ru");
-                const bool source = !hasSource && !target &&
-                                    (IsLanguage(m_strLanguage, m_strSourceLanguage) ||
-                                     IsLanguage(m_strLanguage, "en"));
-                std::string text;
-                std::string problem;
-                if (!m_codes.ReadSegment(m_xml, source, text, problem)) {
-                    break;
-                }
-                if (source || target) {
-                    (source ? unit.source : unit.target) = std::move(text);
-                    (source ? hasSource : hasTarget) = true;
-                    unit.codeProblem = unit.codeProblem.empty() ? problem : unit.codeProblem;
-                }
+                return ReadVariant(unit, hasSource, hasTarget);
             } else if (m_xml.LocalName() == "note" && m_xml.Depth() == depth + 1) {
-                std::string note;
-                if (!ReadNote(m_xml, note)) {
-                    break;
-                }
-                unit.comment += unit.comment.empty() ? note : "\n" + note;
+                return ReadNote(m_xml, unit.comment);
             }
+            return true;
+        });
+        return read || FailXml("malformed XML");
+    }
+
+    // The <seg> of the variant of m_strLanguage, which gives the unit its source or target
+    // when it is the first of the source language or of Russian.
+    bool ReadVariant(Unit& unit, bool& hasSource, bool& hasTarget) {
+        const bool target = !hasTarget && IsLanguage(m_strLanguage, "ru");
+        const bool source =
+            !hasSource && !target &&
+            (IsLanguage(m_strLanguage, m_strSourceLanguage) || IsLanguage(m_strLanguage, "en"));
+        std::string text;
+        std::string problem;
+        if (!m_codes.ReadSegment(m_xml, source, text, problem)) {
+            return false;
         }
-        return FailXml("the file ends inside a <tu>");
+        if (source || target) {
+            (source ? unit.source : unit.target) = std::move(text);
+            (source ? hasSource : hasTarget) = true;
+            unit.codeProblem = unit.codeProblem.empty() ? problem : unit.codeProblem;
+        }
+        return true;
     }
 
     UnitCodes m_codes{CodeDialect::Tmx};

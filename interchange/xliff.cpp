@@ -222,16 +222,10 @@ private:
             unit.notFinal = "approved=\"no\"";
         }
         m_codes12.Clear();
-        if (m_xml.IsEmptyElement()) {
-            return true;
-        }
         const int depth = m_xml.Depth();
-        while (m_xml.Read()) {
-            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
-                return true;
-            }
+        const bool read = m_xml.ReadInside([&] {
             if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
-                continue;
+                return true;
             }
             const std::string_view name = m_xml.LocalName();
             if (name == "target") {
@@ -240,106 +234,77 @@ private:
                     unit.notFinal = "state=\"" + state + "\"";
                 }
             }
-            if ((name == "source" || name == "target") &&
-                !m_codes12.ReadSegment(m_xml, name == "source",
-                                       name == "source" ? unit.source : unit.target,
-                                       unit.codeProblem)) {
-                break;
+            if (name == "source" || name == "target") {
+                return m_codes12.ReadSegment(m_xml, name == "source",
+                                             name == "source" ? unit.source : unit.target,
+                                             unit.codeProblem);
             }
-            if (name == "note" && !ReadNoteInto(unit)) {
-                break;
-            }
-        }
-        return FailXml("the file ends inside a unit");
+            return name != "note" || ReadNote(m_xml, unit.comment);
+        });
+        return read || FailXml("malformed XML");
     }
 
     // A 2.x <unit>: its original data, notes, segments and ignorables.
     bool ReadUnit2(Unit& unit) {
         unit.id = m_xml.Attribute("id").value_or("");
         m_codes2.Clear();
-        if (m_xml.IsEmptyElement()) {
-            return true;
-        }
         const int depth = m_xml.Depth();
         int segments = 0;
         int targets = 0;
-        while (m_xml.Read()) {
-            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
-                if (targets == 0) {
-                    unit.target.clear();  // only the ignorables' sources
-                } else if (targets < segments && unit.notFinal.empty()) {
-                    unit.notFinal = "a segment has no target";
-                }
-                return true;
-            }
+        const bool read = m_xml.ReadInside([&] {
             if (!m_xml.IsStartElement()) {
-                continue;
+                return true;
             }
             const std::string_view name = m_xml.LocalName();
             const int level = m_xml.Depth() - depth;
-            bool read = true;
             if (level == 1 && name == "originalData") {
-                read = m_codes2.ReadOriginalData(m_xml);
-            } else if (level == 1 && (name == "segment" || name == "ignorable")) {
+                return m_codes2.ReadOriginalData(m_xml);
+            }
+            if (level == 1 && (name == "segment" || name == "ignorable")) {
                 const bool segment = name == "segment";
                 bool hasTarget = false;
-                read = ReadPart(unit, segment, hasTarget);
+                if (!ReadPart(unit, segment, hasTarget)) {
+                    return false;
+                }
                 segments += segment;
                 targets += segment && hasTarget;
-            } else if (level == 2 && name == "note") {
-                read = ReadNoteInto(unit);
+                return true;
             }
-            if (!read) {
-                break;
-            }
+            return level != 2 || name != "note" || ReadNote(m_xml, unit.comment);
+        });
+        if (targets == 0) {
+            unit.target.clear();  // only the ignorables' sources
+        } else if (targets < segments && unit.notFinal.empty()) {
+            unit.notFinal = "a segment has no target";
         }
-        return FailXml("the file ends inside a unit");
+        return read || FailXml("malformed XML");
     }
 
     // A <segment> or <ignorable>, up to its end tag: its source and target added to the
     // unit's; an ignorable without a target adds its source to both.
     bool ReadPart(Unit& unit, bool segment, bool& hasTarget) {
         const std::string state = m_xml.Attribute("state").value_or("");
+        const int depth = m_xml.Depth();
         std::string source;
         std::string target;
-        if (!m_xml.IsEmptyElement()) {
-            const int depth = m_xml.Depth();
-            while (true) {
-                if (!m_xml.Read()) {
-                    return false;
-                }
-                if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
-                    break;
-                }
-                if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
-                    continue;
-                }
-                const bool isSource = m_xml.LocalName() == "source";
-                if (!isSource && m_xml.LocalName() != "target") {
-                    continue;
-                }
-                hasTarget = hasTarget || !isSource;
-                if (!m_codes2.ReadSegment(m_xml, isSource, isSource ? source : target,
-                                          unit.codeProblem)) {
-                    return false;
-                }
+        const bool read = m_xml.ReadInside([&] {
+            if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
+                return true;
             }
-        }
+            const bool isSource = m_xml.LocalName() == "source";
+            if (!isSource && m_xml.LocalName() != "target") {
+                return true;
+            }
+            hasTarget = hasTarget || !isSource;
+            return m_codes2.ReadSegment(m_xml, isSource, isSource ? source : target,
+                                        unit.codeProblem);
+        });
         unit.source += source;
         unit.target += hasTarget || segment ? target : source;
         if (segment && hasTarget && state == "initial" && unit.notFinal.empty()) {
             unit.notFinal = "state=\"initial\"";
         }
-        return true;
-    }
-
-    bool ReadNoteInto(Unit& unit) {
-        std::string note;
-        if (!ReadNote(m_xml, note)) {
-            return false;
-        }
-        unit.comment += unit.comment.empty() ? note : "\n" + note;
-        return true;
+        return read;
     }
 
     UnitCodes m_codes12{CodeDialect::Xliff12};

@@ -101,8 +101,7 @@ uint64_t XmlInput::BytesRead() const {
     return consumed > 0 ? static_cast<uint64_t>(consumed) : 0;
 }
 
-bool XmlInput::ReadText(std::string& text) {
-    text.clear();
+bool XmlInput::ReadInside(const std::function<bool()>& visit) {
     if (IsEmptyElement()) {
         return true;
     }
@@ -112,11 +111,21 @@ bool XmlInput::ReadText(std::string& text) {
         if (IsEndElement() && Depth() == depth) {
             return true;
         }
-        if (IsText()) {
-            text += Value();
+        if (!visit()) {
+            return false;
         }
     }
     return Fail("the document ends inside <" + name + ">");
+}
+
+bool XmlInput::ReadText(std::string& text) {
+    text.clear();
+    return ReadInside([&] {
+        if (IsText()) {
+            text += Value();
+        }
+        return true;
+    });
 }
 
 bool XmlInput::Fail(const std::string& message, int line) {

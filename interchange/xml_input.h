@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,8 +39,13 @@ public:
     // The bytes of the file parsed so far.
     uint64_t BytesRead() const;
 
-    // Reads on to the end tag of the element the reader is on (at once for an empty element);
-    // text holds the text of its content, descendants included. False on a parse error.
+    // Reads the nodes inside the element the reader is on, up to its end tag (none for an empty
+    // element), calling visit on each; a visit that reads an element's content itself leaves
+    // the reader on that element's end tag. False when a visit returns false, or on a parse
+    // error (also a document that ends inside the element).
+    bool ReadInside(const std::function<bool()>& visit);
+    // Reads on to the end tag of the element the reader is on; text holds the text of its
+    // content, descendants included. False on a parse error.
     bool ReadText(std::string& text);
 
     // Marks the input as failed, unless it failed before: "file:line: message", with the
