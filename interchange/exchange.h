@@ -103,9 +103,6 @@ enum class NotStored {
 
 // "no record", "source differs", "checked", ...: the reason's name for a report.
 const char* NotStoredName(NotStored reason);
-// Whether the reason refuses a unit the file meant to be stored (all but NotFinal), which the
-// exit status tells.
-bool IsRefusal(NotStored reason);
 
 struct UnitReport {
     std::string id;       // as the file gives it

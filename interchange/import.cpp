@@ -520,10 +520,6 @@ const char* NotStoredName(NotStored reason) {
     return "";
 }
 
-bool IsRefusal(NotStored reason) {
-    return reason != NotStored::NotFinal;
-}
-
 ImportResult RunImport(const ImportOptions& options) {
     ImportResult result;
     const std::string folder =
