@@ -1,8 +1,10 @@
-// One timed step of an exchange, for bench/interchange.sh: the step's wall time and the
-// process's peak resident memory, on the database in the current folder (DB/).
+// One timed step of an exchange, for bench/interchange.sh: the step's wall time, the
+// processor time it took (the steadier measure on a busy machine) and the process's peak
+// resident memory, on the database in the current folder (DB/).
 //
-//   norvex_bench_interchange walk                  every Link record of set M read as the window
-//                                                  shows it, the floor an export stands on
+//   norvex_bench_interchange walk                  every Link record of set M read as
+//                                                  the window shows it, the floor an export and
+//                                                  an import stand on
 //   norvex_bench_interchange cat FILE              the file's bytes read, the floor of its write
 //                                                  or read
 //   norvex_bench_interchange export FORMAT FILE    set M exported
@@ -19,8 +21,7 @@
 
 #include "bench/open_database.h"
 #include "interchange/exchange.h"
-#include "interchange/set_tables.h"
-#include "layout/link_record.h"
+#include "layout/set_reader.h"
 
 namespace {
 
@@ -28,17 +29,18 @@ using namespace interchange;
 
 uint64_t Walk() {
     const std::unique_ptr<layout::Database> database = OpenOrExit(".");
-    SetTables tables;
-    std::string error;
-    if (!tables.Open(*database, 0, error)) {
+    const std::unique_ptr<layout::SetTables> tables = database->OpenSet(0);
+    if (!tables->IsReadable()) {
+        const std::string error = tables->Failure().Describe();
         std::fprintf(stderr, "%s\n", error.c_str());
         return 0;
     }
+    const layout::SetReader set(&tables->english.table, tables->link.table, &database->Lock());
+    layout::RecordCopy copy;
     uint64_t bytes = 0;
-    layout::LinkRecordView view;
-    for (uint32_t n = 1; n <= tables.Link().GetRecordCount(); ++n) {
-        if (layout::ReadLinkRecord(&tables.English(), &tables.Link(), n, view)) {
-            bytes += view.english.size() + view.russian.size() + view.comment.size();
+    for (uint32_t n = 1; n <= set.RecordCount(); ++n) {
+        if (set.Read(n, copy)) {
+            bytes += copy.english.size() + copy.translation.size() + copy.comment.size();
         }
     }
     return bytes;
@@ -122,9 +124,10 @@ int main(int argc, char** argv) {
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
-    std::printf("%-8s %-7s %8.2f s  peak RSS %7.1f MiB  (%llu)%s%s\n", step.c_str(),
-                argc >= 3 ? argv[2] : "-", seconds, usage.ru_maxrss / 1024.0,
-                static_cast<unsigned long long>(amount),
+    const auto cpu = [](const timeval& time) { return time.tv_sec + time.tv_usec / 1e6; };
+    std::printf("%-8s %-7s %8.2f s  cpu %8.2f s  peak RSS %7.1f MiB  (%llu)%s%s\n", step.c_str(),
+                argc >= 3 ? argv[2] : "-", seconds, cpu(usage.ru_utime) + cpu(usage.ru_stime),
+                usage.ru_maxrss / 1024.0, static_cast<unsigned long long>(amount),
                 error.empty() ? "" : "  error: ", error.c_str());
     return error.empty() ? 0 : 1;
 }

@@ -31,9 +31,9 @@ constexpr unsigned char kByteWithoutCharacter = 0x98;
 // А, at byte 0xC0, opens the 64 letters А to я, which stand in Unicode order.
 constexpr char16_t kFirstLetter = 0x0410;
 
-// Decodes the character at text[pos], advancing pos past it; nullopt for a malformed, overlong
-// or surrogate sequence.
-std::optional<char32_t> NextCharacter(std::string_view text, size_t& pos) {
+}  // namespace
+
+std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos) {
     const auto lead = static_cast<uint8_t>(text[pos++]);
     if (lead < 0x80) {
         return lead;
@@ -68,14 +68,17 @@ void AppendUtf8(std::string& out, char32_t c) {
     } else if (c < 0x800) {
         out += static_cast<char>(0xC0 | c >> 6);
         out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
+    } else if (c < 0x10000) {
         out += static_cast<char>(0xE0 | c >> 12);
+        out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | c >> 18);
+        out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
         out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
 }
-
-}  // namespace
 
 char16_t ToUnicode(unsigned char byte) {
     return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
@@ -103,7 +106,15 @@ std::optional<std::string> FromUtf8(std::string_view utf8) {
     std::string out;
     out.reserve(utf8.size());
     for (size_t pos = 0; pos < utf8.size();) {
-        const std::optional<char32_t> c = NextCharacter(utf8, pos);
+        if (static_cast<uint8_t>(utf8[pos]) < 0x80) {  // the common case: a run of ASCII
+            const size_t start = pos;
+            while (pos < utf8.size() && static_cast<uint8_t>(utf8[pos]) < 0x80) {
+                ++pos;
+            }
+            out.append(utf8, start, pos - start);
+            continue;
+        }
+        const std::optional<char32_t> c = NextUtf8Character(utf8, pos);
         const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
         if (byte < 0) {
             return std::nullopt;

@@ -29,4 +29,12 @@ std::string FromUtf8Literal(std::string_view utf8);
 // The text in UTF-8. Cannot fail.
 std::string ToUtf8(std::string_view text);
 
+// Decodes the UTF-8 character that begins at text[pos] (pos < text.size()) and moves pos past
+// it; nullopt for a malformed sequence (pos then lies past its lead byte): a stray
+// continuation byte, a lead byte without all its continuation bytes, an overlong form, a
+// surrogate or a code beyond U+10FFFF.
+std::optional<char32_t> NextUtf8Character(std::string_view text, size_t& pos);
+// Appends character c (at most U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, char32_t c);
+
 }  // namespace cp1251

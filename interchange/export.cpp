@@ -7,6 +7,7 @@
 #include "layout/db_layout.h"
 #include "layout/link_record.h"
 #include "layout/set_reader.h"
+#include "qa/dictionary_article.h"
 
 namespace interchange {
 
@@ -120,9 +121,13 @@ ExportResult RunDictionaryExport(const layout::Database& database,
         MakeTermWriter(options.format, out, options.byteOrderMark);
     const uint32_t count = dictionary.GetRecordCount();
     for (uint32_t n = 1; n <= count; ++n) {
-        const Term term{
-            cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictEnglish)),
-            cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictRussian))};
+        const std::string article = layout::ReadMappedText(&dictionary, n, layout::kDictRussian);
+        Term term{cp1251::ToUtf8(layout::ReadMappedText(&dictionary, n, layout::kDictEnglish)),
+                  cp1251::ToUtf8(article),
+                  {}};
+        for (const std::string& equivalent : qa::ParseArticle(article).equivalents) {
+            term.equivalents.push_back(cp1251::ToUtf8(equivalent));
+        }
         if (!writer->Write(term)) {
             result.error = writer->Error();
             return result;

@@ -25,13 +25,18 @@ std::unique_ptr<UnitWriter> MakePoWriter(std::ostream& out, const FileInfo& info
 std::unique_ptr<UnitReader> OpenPoReader(const std::string& path);
 
 std::unique_ptr<UnitWriter> MakeCsvWriter(std::ostream& out, const FileInfo& info, char separator);
-std::unique_ptr<UnitReader> OpenCsvReader(const std::string& path, char separator);
+std::unique_ptr<UnitReader> OpenCsvReader(const std::string& path, char separator,
+                                          TextEncoding encoding);
 
 // The frame of the XML readers: the file's nodes, and the root element checked.
 class XmlUnitReader : public UnitReader {
 protected:
     XmlUnitReader(const std::string& path, const char* root, const char* formatName)
         : m_xml(path), m_pRoot(root), m_pFormatName(formatName) {}
+
+    uint64_t Position() const override { return m_xml.BytesRead(); }
+    // Called on the root element, before the elements below it.
+    virtual void OnRoot() {}
 
     // Moves to the next start element below the root; false at the end or on an error (also
     // when the root element is not the format's).
@@ -59,6 +64,13 @@ void WriteCsvRow(std::ostream& out, char separator, std::span<const std::string_
 // "x-char-0x01"; and the character a type names, nothing for any other type.
 std::string ControlCharacterType(unsigned char c);
 std::optional<char> ControlCharacterOfType(std::string_view type);
+
+// The characters XML 1.0 cannot carry (controls but tab, LF and CR) as the Unicode control
+// pictures U+2401 to U+241F, for the places that hold no elements (notes, terms) and for PO,
+// which cannot hold 0x04; and back. Code page 1251 has no control picture, so no text of the
+// database holds one.
+std::string ControlsAsPictures(std::string_view text);
+std::string PicturesAsControls(std::string_view text);
 
 // Whether a language tag is of the language ("en", "en-US" and "EN_us" are of "en").
 bool IsLanguage(std::string_view tag, std::string_view language);

@@ -6,12 +6,16 @@
 //
 // A unit is a message: msgctxt = id, msgid = source, msgstr = target, "fuzzy" for a
 // translation that is not ticked translated, the comment as translator comment, and the
-// state bits, the twin and the time stamp as extracted comments.
+// state bits, the twin and the time stamp as extracted comments. Control characters go as
+// control pictures (formats.h): a PO string cannot hold 0x04, gettext's context separator.
+// The reader gives a plural entry as its msgid and first msgstr, and skips the header and
+// obsolete entries; the header's Project-Id-Version and Language are what the file claims.
 #include <gettext-po.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -148,11 +152,11 @@ public:
         }
         po_message_t message = po_message_create();
         po_message_set_msgctxt(message, unit.id.c_str());
-        po_message_set_msgid(message, unit.source.c_str());
-        po_message_set_msgstr(message, unit.target.c_str());
+        po_message_set_msgid(message, ControlsAsPictures(unit.source).c_str());
+        po_message_set_msgstr(message, ControlsAsPictures(unit.target).c_str());
         po_message_set_fuzzy(message, !unit.target.empty() && !unit.translated);
         if (!unit.comment.empty()) {
-            po_message_set_comments(message, (unit.comment + "\n").c_str());
+            po_message_set_comments(message, (ControlsAsPictures(unit.comment) + "\n").c_str());
         }
         po_message_set_extracted_comments(message, ExtractedComments(unit).c_str());
         po_message_insert(m_iterator, message);
@@ -225,6 +229,8 @@ public:
     bool Failed() const { return m_in.bad(); }
     // The line of the input where the last batch began.
     size_t FirstLine() const { return m_nFirstLine; }
+    // The bytes of the input taken into batches so far.
+    uint64_t Position() const { return m_nBytes; }
 
     // The next batch of about count entries; false when the input is used up.
     bool Next(size_t count, std::string& batch) {
@@ -239,6 +245,7 @@ public:
         std::string line;
         while (std::getline(m_in, line)) {
             ++m_nLine;
+            m_nBytes += line.size() + 1;
             const bool starts = line.starts_with("#") || line.starts_with("msgctxt") ||
                                 (line.starts_with("msgid") && !line.starts_with("msgid_plural"));
             if (starts && inMsgstr) {
@@ -262,7 +269,22 @@ private:
     bool m_bPending = false;
     size_t m_nLine = 0;
     size_t m_nFirstLine = 1;
+    uint64_t m_nBytes = 0;
 };
+
+// A unit's id: our files give it as the context; translate-toolkit's xliff2po keeps an XLIFF
+// unit's id as the entry's only source reference ("#: 492", a record number without a line)
+// and makes a context of it only for some entries, where it may repeat it ("492492").
+std::string IdOf(po_message_t message) {
+    const po_filepos_t reference = po_message_filepos(message, 0);
+    if (reference != nullptr && po_message_filepos(message, 1) == nullptr &&
+        po_filepos_start_line(reference) == static_cast<size_t>(-1) &&
+        RecordNumberOf(po_filepos_file(reference))) {
+        return po_filepos_file(reference);
+    }
+    const char* context = po_message_msgctxt(message);
+    return context != nullptr ? context : "";
+}
 
 // The charset the header names; empty when it names none.
 std::string Charset(po_file_t file) {
@@ -291,6 +313,8 @@ public:
     }
     ~PoReader() override { Discard(); }
 
+    uint64_t Position() const override { return m_batches.Position(); }
+
     bool Next(Unit& unit) override {
         unit = Unit{};
         while (m_strError.empty()) {
@@ -305,8 +329,10 @@ public:
                 (po_message_msgctxt(message) == nullptr && po_message_msgid(message)[0] == '\0')) {
                 continue;  // the header entry, or an entry that is no longer used
             }
-            const char* context = po_message_msgctxt(message);
-            unit.id = context != nullptr ? context : "";
+            unit.id = IdOf(message);
+            if (po_message_is_fuzzy(message)) {
+                unit.notFinal = "fuzzy";
+            }
             unit.source = Text(po_message_msgid(message));
             unit.target = Text(po_message_msgid_plural(message) != nullptr
                                    ? po_message_msgstr_plural(message, 0)
@@ -322,12 +348,13 @@ public:
     }
 
 private:
-    // A text in UTF-8: a file in code page 1251 is converted, UTF-8 and ASCII taken as is.
+    // A text in UTF-8: a file in code page 1251 is converted, UTF-8 and ASCII taken as is;
+    // control pictures are turned back into the characters.
     std::string Text(const char* text) const {
         if (text == nullptr) {
             return {};
         }
-        return m_bCp1251 ? cp1251::ToUtf8(text) : std::string(text);
+        return PicturesAsControls(m_bCp1251 ? cp1251::ToUtf8(text) : std::string(text));
     }
 
     bool ReadBatch() {
@@ -349,6 +376,7 @@ private:
         }
         if (m_bFirstBatch) {
             m_bFirstBatch = false;
+            ReadClaims();
             const std::string charset = Charset(m_file);
             m_bCp1251 = charset == "CP1251" || charset == "WINDOWS-1251";
             if (!charset.empty() && !m_bCp1251 && charset != "UTF-8" && charset != "ASCII" &&
@@ -358,6 +386,22 @@ private:
         }
         m_iterator = po_message_iterator(m_file, nullptr);
         return true;
+    }
+
+    // The header's Project-Id-Version (our files name their set there) and Language.
+    void ReadClaims() {
+        m_claims.recordIds = true;
+        const char* header = po_file_domain_header(m_file, nullptr);
+        if (header == nullptr) {
+            return;
+        }
+        for (const auto& [field, claim] : {std::pair{"Project-Id-Version", &m_claims.original},
+                                           std::pair{"Language", &m_claims.targetLanguage}}) {
+            if (char* value = po_header_field(header, field)) {
+                *claim = value;
+                std::free(value);
+            }
+        }
     }
 
     // "line 3: ..." of a batch as the line of the file.

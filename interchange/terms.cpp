@@ -13,11 +13,15 @@ class TbxWriter : public TermWriter {
 public:
     explicit TbxWriter(std::ostream& out) : m_xml(out) {}
 
+    // An article that gives no equivalent (only a cross-reference or examples) has no
+    // Russian terms; its note still holds it.
     bool Write(const Term& term) override {
-        const bool written = (m_bStarted || Start()) && m_xml.StartElement("termEntry") &&
-                             m_xml.Attribute("id", "c" + std::to_string(++m_nEntries)) &&
-                             LanguageSet("en", term.english) && LanguageSet("ru", term.russian) &&
-                             m_xml.EndElement();
+        const bool written =
+            (m_bStarted || Start()) && m_xml.StartElement("termEntry") &&
+            m_xml.Attribute("id", "c" + std::to_string(++m_nEntries)) &&
+            (term.russian.empty() || m_xml.Element("note", ControlsAsPictures(term.russian))) &&
+            LanguageSet("en", {term.english}) &&
+            (term.equivalents.empty() || LanguageSet("ru", term.equivalents)) && m_xml.EndElement();
         return written ? true : Fail(m_xml.Error());
     }
 
@@ -39,12 +43,17 @@ private:
                m_xml.EndElement() && m_xml.StartElement("text") && m_xml.StartElement("body");
     }
 
-    // A control character, which XML cannot carry, is left out of a term.
-    bool LanguageSet(const char* language, const std::string& term) {
-        return m_xml.StartElement("langSet") && m_xml.Attribute("xml:lang", language) &&
-               m_xml.StartElement("tig") && m_xml.StartElement("term") &&
-               m_xml.Text(term, [](XmlOutput&, unsigned char) { return true; }) &&
-               m_xml.EndElement() && m_xml.EndElement() && m_xml.EndElement();
+    bool LanguageSet(const char* language, const std::vector<std::string>& terms) {
+        if (!m_xml.StartElement("langSet") || !m_xml.Attribute("xml:lang", language)) {
+            return false;
+        }
+        for (const std::string& term : terms) {
+            if (!m_xml.StartElement("tig") || !m_xml.Element("term", ControlsAsPictures(term)) ||
+                !m_xml.EndElement()) {
+                return false;
+            }
+        }
+        return m_xml.EndElement();
     }
 
     XmlOutput m_xml;

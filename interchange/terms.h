@@ -1,6 +1,8 @@
 // The dictionary's terms in exchange formats: TBX (TBX-Basic: one <termEntry> per dictionary
-// record with an English and a Russian <langSet>), and two-column tables (CSV or TSV by RFC
-// 4180, header row source,target). Streaming, like the unit writers (unit_io.h).
+// record, holding the whole article as a <note>, the headword as the English term, and each
+// Russian equivalent the article gives as a Russian term of its own), and two-column tables
+// (CSV or TSV by RFC 4180, header row source,target, the whole article as the target).
+// Streaming, like the unit writers (unit_io.h).
 #pragma once
 
 #include <memory>
@@ -8,12 +10,16 @@
 #include <ostream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace interchange {
 
+// A dictionary record, in UTF-8.
 struct Term {
-    std::string english;  // UTF-8
-    std::string russian;
+    std::string english;  // the headword
+    std::string russian;  // the whole article
+    // The Russian equivalents the article gives (qa/dictionary_article.h), in its order.
+    std::vector<std::string> equivalents;
 };
 
 enum class TermFormat { Tbx, Csv, Tsv };

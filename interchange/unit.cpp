@@ -17,6 +17,15 @@ std::optional<uint32_t> RecordNumberOf(std::string_view id) {
     return number;
 }
 
+int SetOfOriginal(const std::string& original) {
+    for (int set = 0; set < layout::kTableSetCount; ++set) {
+        if (CompareNoCase(original.c_str(), layout::kTableSets[set].comboItem) == 0) {
+            return set;
+        }
+    }
+    return -1;
+}
+
 namespace {
 
 std::string FormatTime(uint32_t timestamp, const char* pattern) {

@@ -102,7 +102,8 @@ std::unique_ptr<UnitWriter> MakeUnitWriter(Format format, std::ostream& out, con
     return nullptr;
 }
 
-std::unique_ptr<UnitReader> OpenUnitReader(Format format, const std::string& path) {
+std::unique_ptr<UnitReader> OpenUnitReader(Format format, const std::string& path,
+                                           TextEncoding encoding) {
     switch (format) {
         case Format::Tmx:
             return OpenTmxReader(path);
@@ -112,9 +113,9 @@ std::unique_ptr<UnitReader> OpenUnitReader(Format format, const std::string& pat
         case Format::Po:
             return OpenPoReader(path);
         case Format::Csv:
-            return OpenCsvReader(path, ',');
+            return OpenCsvReader(path, ',', encoding);
         case Format::Tsv:
-            return OpenCsvReader(path, '\t');
+            return OpenCsvReader(path, '\t', encoding);
     }
     return nullptr;
 }
@@ -132,6 +133,7 @@ bool XmlUnitReader::NextElement() {
                            std::string(m_xml.LocalName()) + ">");
         }
         m_bRoot = true;
+        OnRoot();
     }
     return false;
 }
@@ -172,6 +174,44 @@ std::optional<char> ControlCharacterOfType(std::string_view type) {
         return std::nullopt;
     }
     return static_cast<char>(value);
+}
+
+namespace {
+
+// U+2400 + c in UTF-8 for c below 0x40.
+constexpr std::string_view kPictureLead = "\xE2\x90";
+
+}  // namespace
+
+std::string ControlsAsPictures(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (const char c : text) {
+        if (IsXmlCharacter(static_cast<unsigned char>(c))) {
+            result += c;
+        } else {
+            result += kPictureLead;
+            result += static_cast<char>(0x80 + c);
+        }
+    }
+    return result;
+}
+
+std::string PicturesAsControls(std::string_view text) {
+    std::string result;
+    result.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto next = i + 2 < text.size() ? static_cast<unsigned char>(text[i + 2]) : 0;
+        const char control = static_cast<char>(next - 0x80);
+        if (text.substr(i, 2) == kPictureLead && next > 0x80 && next < 0xA0 &&
+            !IsXmlCharacter(static_cast<unsigned char>(control))) {
+            result += control;
+            i += 2;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
 }
 
 bool IsLanguage(std::string_view tag, std::string_view language) {

@@ -9,12 +9,14 @@
 //      </notes><segment state><source xml:space="preserve"/><target .../></segment></unit>
 //
 // The reader takes both: the units (<trans-unit> or <unit>, in any <group>), their id, the
-// text of their source and target (all segments of a 2.0 unit joined) and their notes.
+// native text of their source and target (all segments and ignorables of a 2.x unit joined;
+// an ignorable without a target counts with its source), their notes, the target's state and
+// approval, and what each <file> (and a 2.x root) says of the file.
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 
 #include "interchange/formats.h"
+#include "interchange/inline_codes.h"
 #include "interchange/xml_input.h"
 #include "interchange/xml_output.h"
 
@@ -112,7 +114,7 @@ private:
                  m_xml.Text(unit.target, WriteXPlaceholder) && m_xml.EndElement())) &&
                (unit.comment.empty() ||
                 (m_xml.StartElement("note") && m_xml.Attribute("from", "translator") &&
-                 m_xml.Text(unit.comment) && m_xml.EndElement())) &&
+                 m_xml.Text(ControlsAsPictures(unit.comment)) && m_xml.EndElement())) &&
                m_xml.EndElement();
     }
 
@@ -137,9 +139,8 @@ private:
                (unit.twinOf == 0 || Meta("twin-of", std::to_string(unit.twinOf))) &&
                m_xml.EndElement() && m_xml.EndElement() &&
                (unit.comment.empty() ||
-                (m_xml.StartElement("notes") && m_xml.StartElement("note") &&
-                 m_xml.Text(unit.comment, WriteCodePoint) && m_xml.EndElement() &&
-                 m_xml.EndElement())) &&
+                (m_xml.StartElement("notes") &&
+                 m_xml.Element("note", ControlsAsPictures(unit.comment)) && m_xml.EndElement())) &&
                m_xml.StartElement("segment") &&
                (state == nullptr || m_xml.Attribute("state", state)) &&
                Content("source", unit.source) &&
@@ -153,28 +154,10 @@ private:
     bool m_bStarted = false;
 };
 
-// Inline elements that hold native code rather than text.
-bool IsCode(std::string_view name) {
-    return name == "bpt" || name == "ept" || name == "it" || name == "ph" || name == "ut";
-}
-
-// <x ctype="x-char-0x01"/> (1.2) and <cp hex="0001"/> (2.0). A <cp> of a character outside
-// ASCII gives a byte that is not UTF-8, so that the text is refused rather than changed.
-std::optional<char> PlaceholderCharacter(const XmlInput& xml) {
-    if (xml.LocalName() == "x") {
-        const std::optional<std::string> type = xml.Attribute("ctype");
-        return type ? ControlCharacterOfType(*type) : std::nullopt;
-    }
-    if (xml.LocalName() == "cp") {
-        const std::string hex = xml.Attribute("hex").value_or("");
-        char* end = nullptr;
-        const unsigned long value = std::strtoul(hex.c_str(), &end, 16);
-        if (hex.empty() || *end != '\0') {
-            return std::nullopt;
-        }
-        return value < 0x80 ? static_cast<char>(value) : '\xFF';
-    }
-    return std::nullopt;
+// The XLIFF 1.2 target states of a translation that is not final yet.
+bool IsDraftState(std::string_view state) {
+    return state == "new" || state == "needs-translation" || state == "needs-adaptation" ||
+           state == "needs-l10n" || state.starts_with("needs-review-");
 }
 
 class XliffReader : public XmlUnitReader {
@@ -184,49 +167,151 @@ public:
     bool Next(Unit& unit) override {
         unit = Unit{};
         while (NextElement()) {
-            if (m_xml.LocalName() == "trans-unit") {
-                return ReadUnit(unit, 1);
+            const std::string_view name = m_xml.LocalName();
+            if (m_nPluralDepth >= 0 && m_xml.Depth() <= m_nPluralDepth) {
+                m_nPluralDepth = -1;  // past the end of a plural group
             }
-            if (m_xml.LocalName() == "unit") {
-                return ReadUnit(unit, 2);
+            if (name == "file") {
+                ReadFileClaims();
+            } else if (name == "group" && m_xml.Attribute("restype") == "x-gettext-plurals") {
+                m_nPluralDepth = m_xml.Depth();
+                m_bFirstPlural = true;
+            } else if (name == "trans-unit" && IsTranslationUnit()) {
+                return ReadUnit12(unit);
+            } else if (name == "unit") {
+                return ReadUnit2(unit);
             }
         }
         return End();
     }
 
 private:
-    // Source, target and note lie one level below a 1.2 <trans-unit>, two below a 2.0 <unit>
-    // (in its <segment>s, <ignorable>s and <notes>); deeper ones belong to alternatives and
-    // matches.
-    bool ReadUnit(Unit& unit, int contentLevel) {
-        unit.id = m_xml.Attribute("id").value_or("");
-        if (m_xml.IsEmptyElement()) {
-            return true;
+    // XLIFF 2 says its languages on the root.
+    void OnRoot() override {
+        m_rootClaims.sourceLanguage = m_xml.Attribute("srcLang").value_or("");
+        m_rootClaims.targetLanguage = m_xml.Attribute("trgLang").value_or("");
+    }
+
+    void ReadFileClaims() {
+        m_claims = m_rootClaims;
+        m_claims.original = m_xml.Attribute("original").value_or("");
+        m_claims.sourceLanguage =
+            m_xml.Attribute("source-language").value_or(m_claims.sourceLanguage);
+        m_claims.targetLanguage =
+            m_xml.Attribute("target-language").value_or(m_claims.targetLanguage);
+        m_claims.recordIds = NamesTableSet(m_claims.original);
+    }
+
+    // Translate-toolkit keeps a PO file's header as a unit of its own, and each plural form
+    // of a plural entry as a unit of a plural group; the header, and the forms after the
+    // first, are not translations of a source.
+    bool IsTranslationUnit() {
+        if (m_xml.Attribute("restype") == "x-gettext-domain-header") {
+            return false;
         }
+        const bool first = m_bFirstPlural;
+        m_bFirstPlural = false;
+        return m_nPluralDepth < 0 || first;
+    }
+
+    // Source, target and notes lie one level below a 1.2 <trans-unit>; deeper ones belong to
+    // alternatives and matches.
+    bool ReadUnit12(Unit& unit) {
+        unit.id = m_xml.Attribute("id").value_or("");
+        if (m_xml.Attribute("approved") == "no") {
+            unit.notFinal = "approved=\"no\"";
+        }
+        m_codes12.Clear();
         const int depth = m_xml.Depth();
-        while (m_xml.Read()) {
-            if (m_xml.IsEndElement() && m_xml.Depth() == depth) {
+        const bool read = m_xml.ReadInside([&] {
+            if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
                 return true;
             }
+            const std::string_view name = m_xml.LocalName();
+            if (name == "target") {
+                const std::string state = m_xml.Attribute("state").value_or("");
+                if (IsDraftState(state)) {
+                    unit.notFinal = "state=\"" + state + "\"";
+                }
+            }
+            if (name == "source" || name == "target") {
+                return m_codes12.ReadSegment(m_xml, name == "source",
+                                             name == "source" ? unit.source : unit.target,
+                                             unit.codeProblem);
+            }
+            return name != "note" || ReadNote(m_xml, unit.comment);
+        });
+        return read || FailXml("malformed XML");
+    }
+
+    // A 2.x <unit>: its original data, notes, segments and ignorables.
+    bool ReadUnit2(Unit& unit) {
+        unit.id = m_xml.Attribute("id").value_or("");
+        m_codes2.Clear();
+        const int depth = m_xml.Depth();
+        int segments = 0;
+        int targets = 0;
+        const bool read = m_xml.ReadInside([&] {
             if (!m_xml.IsStartElement()) {
-                continue;
+                return true;
             }
             const std::string_view name = m_xml.LocalName();
-            const bool content = m_xml.Depth() == depth + contentLevel;
-            std::string text;
-            if (content && (name == "source" || name == "target" || name == "note")) {
-                if (!m_xml.ReadText(text, {IsCode, PlaceholderCharacter})) {
-                    break;
-                }
-                std::string& into = name == "source"   ? unit.source
-                                    : name == "target" ? unit.target
-                                                       : unit.comment;
-                into += into.empty() || name != "note" ? "" : "\n";
-                into += text;
+            const int level = m_xml.Depth() - depth;
+            if (level == 1 && name == "originalData") {
+                return m_codes2.ReadOriginalData(m_xml);
             }
+            if (level == 1 && (name == "segment" || name == "ignorable")) {
+                const bool segment = name == "segment";
+                bool hasTarget = false;
+                if (!ReadPart(unit, segment, hasTarget)) {
+                    return false;
+                }
+                segments += segment;
+                targets += segment && hasTarget;
+                return true;
+            }
+            return level != 2 || name != "note" || ReadNote(m_xml, unit.comment);
+        });
+        if (targets == 0) {
+            unit.target.clear();  // only the ignorables' sources
+        } else if (targets < segments && unit.notFinal.empty()) {
+            unit.notFinal = "a segment has no target";
         }
-        return FailXml("the file ends inside a unit");
+        return read || FailXml("malformed XML");
     }
+
+    // A <segment> or <ignorable>, up to its end tag: its source and target added to the
+    // unit's; an ignorable without a target adds its source to both.
+    bool ReadPart(Unit& unit, bool segment, bool& hasTarget) {
+        const std::string state = m_xml.Attribute("state").value_or("");
+        const int depth = m_xml.Depth();
+        std::string source;
+        std::string target;
+        const bool read = m_xml.ReadInside([&] {
+            if (!m_xml.IsStartElement() || m_xml.Depth() != depth + 1) {
+                return true;
+            }
+            const bool isSource = m_xml.LocalName() == "source";
+            if (!isSource && m_xml.LocalName() != "target") {
+                return true;
+            }
+            hasTarget = hasTarget || !isSource;
+            return m_codes2.ReadSegment(m_xml, isSource, isSource ? source : target,
+                                        unit.codeProblem);
+        });
+        unit.source += source;
+        unit.target += hasTarget || segment ? target : source;
+        if (segment && hasTarget && state == "initial" && unit.notFinal.empty()) {
+            unit.notFinal = "state=\"initial\"";
+        }
+        return read;
+    }
+
+    UnitCodes m_codes12{CodeDialect::Xliff12};
+    UnitCodes m_codes2{CodeDialect::Xliff2};
+    FileClaims m_rootClaims;
+    int m_nPluralDepth = -1;  // the depth of the plural group being read, -1 outside one
+    bool m_bFirstPlural = false;
 };
 
 }  // namespace

@@ -62,6 +62,17 @@ bool XmlInput::IsEmptyElement() const {
     return xmlTextReaderIsEmptyElement(m_pReader) == 1;
 }
 
+bool XmlInput::IsText() const {
+    const int type = xmlTextReaderNodeType(m_pReader);
+    return type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
+           type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE || type == XML_READER_TYPE_WHITESPACE;
+}
+
+std::string_view XmlInput::Value() const {
+    const xmlChar* value = xmlTextReaderConstValue(m_pReader);
+    return value != nullptr ? C(value) : "";
+}
+
 int XmlInput::Depth() const {
     return xmlTextReaderDepth(m_pReader);
 }
@@ -85,40 +96,36 @@ int XmlInput::Line() const {
     return xmlTextReaderGetParserLineNumber(m_pReader);
 }
 
-bool XmlInput::ReadText(std::string& text, const TextRules& rules) {
-    text.clear();
+uint64_t XmlInput::BytesRead() const {
+    const long consumed = m_pReader != nullptr ? xmlTextReaderByteConsumed(m_pReader) : 0;
+    return consumed > 0 ? static_cast<uint64_t>(consumed) : 0;
+}
+
+bool XmlInput::ReadInside(const std::function<bool()>& visit) {
     if (IsEmptyElement()) {
         return true;
     }
     const int depth = Depth();
-    int skipDepth = -1;  // the depth of the element whose content is skipped
+    const std::string name(LocalName());
     while (Read()) {
-        const int type = xmlTextReaderNodeType(m_pReader);
-        if (type == XML_READER_TYPE_END_ELEMENT) {
-            if (Depth() == depth) {
-                return true;
-            }
-            if (Depth() == skipDepth) {
-                skipDepth = -1;
-            }
-        } else if (skipDepth >= 0) {
-            continue;
-        } else if (type == XML_READER_TYPE_ELEMENT) {
-            const std::optional<char> character =
-                rules.character ? rules.character(*this) : std::nullopt;
-            if (character) {
-                text += *character;
-            } else if (rules.skip && rules.skip(LocalName()) && !IsEmptyElement()) {
-                skipDepth = Depth();
-            }
-        } else if (type == XML_READER_TYPE_TEXT || type == XML_READER_TYPE_CDATA ||
-                   type == XML_READER_TYPE_SIGNIFICANT_WHITESPACE ||
-                   type == XML_READER_TYPE_WHITESPACE) {
-            const xmlChar* value = xmlTextReaderConstValue(m_pReader);
-            text += value != nullptr ? C(value) : "";
+        if (IsEndElement() && Depth() == depth) {
+            return true;
+        }
+        if (!visit()) {
+            return false;
         }
     }
-    return Fail("the document ends inside <" + std::string(LocalName()) + ">");
+    return Fail("the document ends inside <" + name + ">");
+}
+
+bool XmlInput::ReadText(std::string& text) {
+    text.clear();
+    return ReadInside([&] {
+        if (IsText()) {
+            text += Value();
+        }
+        return true;
+    });
 }
 
 bool XmlInput::Fail(const std::string& message, int line) {

@@ -6,6 +6,7 @@
 // the end and otherwise says what and where ("file.xlf:12: ...").
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -27,20 +28,25 @@ public:
     bool IsStartElement() const;
     bool IsEndElement() const;
     bool IsEmptyElement() const;
+    // Text, CDATA or white space; Value() is then its text.
+    bool IsText() const;
+    std::string_view Value() const;
     int Depth() const;
     std::string_view LocalName() const;
     // The attribute of the current element; xml:lang and xml:space are found as "xml:lang".
     std::optional<std::string> Attribute(const char* name) const;
     int Line() const;
+    // The bytes of the file parsed so far.
+    uint64_t BytesRead() const;
 
-    // The text content of the element the reader is on, read up to its end tag: text of
-    // descendants too, except inside elements for which skip() is true; an empty element for
-    // which character() gives a character stands for it. False on a parse error.
-    struct TextRules {
-        std::function<bool(std::string_view localName)> skip;
-        std::function<std::optional<char>(const XmlInput&)> character;
-    };
-    bool ReadText(std::string& text, const TextRules& rules);
+    // Reads the nodes inside the element the reader is on, up to its end tag (none for an empty
+    // element), calling visit on each; a visit that reads an element's content itself leaves
+    // the reader on that element's end tag. False when a visit returns false, or on a parse
+    // error (also a document that ends inside the element).
+    bool ReadInside(const std::function<bool()>& visit);
+    // Reads on to the end tag of the element the reader is on; text holds the text of its
+    // content, descendants included. False on a parse error.
+    bool ReadText(std::string& text);
 
     // Marks the input as failed, unless it failed before: "file:line: message", with the
     // current line when line is negative. Returns false.

@@ -81,14 +81,15 @@ uint8_t HasTextFlag(const char* field) {
 }
 
 bool PlanStoreText(Change& change, CDbfTable& link, uint32_t n, const char* field, const char* text,
-                   uint32_t length, uint32_t stamp, uint8_t extraFlags) {
+                   uint32_t length, uint32_t stamp, uint8_t extraFlags, uint8_t clearFlags) {
     const uint8_t* record = link.GetRecord(n);
     CDbfField* target = link.FindField(field);
     if (record == nullptr || target == nullptr || HasTextFlag(field) == 0) {
         return false;
     }
     const uint32_t old = target->GetUInt32(record);
-    const uint8_t before = static_cast<uint8_t>(ReadUInt32(&link, record, kLinkFlags)) | extraFlags;
+    const uint8_t before =
+        (static_cast<uint8_t>(ReadUInt32(&link, record, kLinkFlags)) & ~clearFlags) | extraFlags;
     const uint8_t flags =
         length != 0 ? (before | HasTextFlag(field)) : (before & ~HasTextFlag(field));
     // The new block goes in before the old one is released; either way the store ends up

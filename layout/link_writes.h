@@ -35,10 +35,11 @@ WriteError StoreText(CDbfTable& link, uint32_t n, const char* field, const char*
                      uint32_t length, uint32_t stamp);
 // Plans the same into change, so that many texts can be stored in one change (each record at
 // most once per change: a record image is taken from the files as they are before the
-// change); extraFlags are set in the record's "FLAGS" too. False when it cannot be planned
-// (no such record, field or text store); the change then refuses to commit.
+// change); extraFlags are set and clearFlags cleared in the record's "FLAGS" too. False when
+// it cannot be planned (no such record, field or text store); the change then refuses to
+// commit.
 bool PlanStoreText(Change& change, CDbfTable& link, uint32_t n, const char* field, const char* text,
-                   uint32_t length, uint32_t stamp, uint8_t extraFlags = 0);
+                   uint32_t length, uint32_t stamp, uint8_t extraFlags = 0, uint8_t clearFlags = 0);
 // Sets (on) or clears bits of "FLAGS" of Link record n; "TIMESTAMP" is left alone. Writes
 // nothing when the bits are already so.
 WriteError SetFlagBits(CDbfTable& link, uint32_t n, uint8_t bits, bool on);

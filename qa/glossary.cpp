@@ -130,7 +130,7 @@ private:
             m_rejected = false;
         } else if (name == "term" && !empty) {
             std::string text;
-            if (m_xml.ReadText(text, {})) {
+            if (m_xml.ReadText(text)) {
                 m_term = Trimmed(text);
                 if (m_groups == 0) {  // a term outside a group stands alone
                     Keep();
@@ -139,7 +139,7 @@ private:
         } else if (name == "termNote" && !empty &&
                    m_xml.Attribute("type").value_or("") == "administrativeStatus") {
             std::string status;
-            if (m_xml.ReadText(status, {})) {
+            if (m_xml.ReadText(status)) {
                 m_rejected = m_rejected || IsRejectedStatus(status);
             }
         }

@@ -48,11 +48,23 @@ TEST(Cp1251, RefusesTextsItCannotHold) {
         "\xC0\x80",          // an overlong zero
         "\xED\xA0\x80",      // a surrogate
         "\x80",              // a stray continuation byte
+        "\xCF\xF0",          // a lead byte followed by another lead byte (code page 1251 "Пр")
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
     };
     for (const char* text : refused) {
         EXPECT_EQ(cp1251::FromUtf8(text), std::nullopt) << text;
     }
     EXPECT_THROW(cp1251::FromUtf8Literal("caf\xC3\xA9"), std::invalid_argument);
+}
+
+TEST(Utf8, EncodesAndDecodesEveryLength) {
+    for (const char32_t c : {U'A', U'\u0436', U'\u20AC', U'\U0001F600', U'\U0010FFFF'}) {
+        std::string text;
+        cp1251::AppendUtf8(text, c);
+        size_t pos = 0;
+        EXPECT_EQ(cp1251::NextUtf8Character(text, pos), c);
+        EXPECT_EQ(pos, text.size());
+    }
 }
 
 }  // namespace

@@ -52,25 +52,30 @@ std::string PathFor(Format format) {
                                    : "units.xlf";
 }
 
-struct Imported {
-    ImportResult result;
-    std::vector<RecordChange> changes;
-    std::vector<UnitRefusal> refusals;
-};
-
-Imported Import(Format format, const std::string& file, ImportOptions options = {}) {
+ImportResult Import(Format format, const std::string& file, ImportOptions options = {}) {
     options.format = format;
     options.path = PathFor(format);
     WriteText(options.path, file);
-    Imported imported;
-    ImportEvents events;
-    events.onChange = [&](const RecordChange& change) { imported.changes.push_back(change); };
-    events.onRefusal = [&](const UnitRefusal& refusal) { imported.refusals.push_back(refusal); };
-    imported.result =
-        RunImport(*OpenDatabase(".", options.dryRun ? layout::Access::read : layout::Access::write),
-                  options, events);
+    const ImportResult result = RunImport(
+        *OpenDatabase(".", options.dryRun ? layout::Access::read : layout::Access::write), options);
     std::filesystem::remove(options.path);
-    return imported;
+    return result;
+}
+
+std::vector<NotStored> Reasons(const ImportResult& result) {
+    std::vector<NotStored> reasons;
+    for (const UnitReport& unit : result.notStored) {
+        reasons.push_back(unit.reason);
+    }
+    return reasons;
+}
+
+std::vector<uint32_t> ChangedRecords(const ImportResult& result) {
+    std::vector<uint32_t> records;
+    for (const RecordChange& change : result.changes) {
+        records.push_back(change.record);
+    }
+    return records;
 }
 
 // Record 1 translated and checked; 2 without a translation; 3 a twin of 1 ("LINK TO" 1, same
@@ -138,6 +143,8 @@ TEST_F(ExchangeTest, FiltersPickTheirRecords) {
     }
 }
 
+// Our own files come back without a change, though they mark translations that are not
+// ticked translated as not final: those show the same texts already.
 TEST_F(ExchangeTest, ExportThenImportChangesNoByte) {
     for (const Format format : kFormats) {
         SCOPED_TRACE(FormatName(format));
@@ -145,11 +152,13 @@ TEST_F(ExchangeTest, ExportThenImportChangesNoByte) {
         for (const bool overwrite : {false, true}) {
             ImportOptions options;
             options.overwrite = overwrite;
-            const Imported imported = Import(format, Export(format), options);
-            EXPECT_EQ(imported.result.error, "");
-            EXPECT_EQ(imported.result.counts.units, 5u);
-            EXPECT_EQ(imported.result.counts.matched, 5u);
-            EXPECT_EQ(imported.result.counts.filled + imported.result.counts.replaced, 0u);
+            const ImportResult result = Import(format, Export(format), options);
+            EXPECT_EQ(result.error, "");
+            EXPECT_EQ(result.counts.units, 5u);
+            EXPECT_EQ(result.counts.untranslated, 2u);
+            EXPECT_EQ(result.counts.matched, 3u);
+            EXPECT_EQ(result.counts.filled + result.counts.replaced, 0u);
+            EXPECT_TRUE(result.notStored.empty()) << result.notStored[0].detail;
         }
         EXPECT_EQ(DatabaseFiles(), before);
     }
@@ -160,11 +169,12 @@ TEST_F(ExchangeTest, EditingOneUnitChangesExactlyThatRecord) {
     const StoredLinkRecord otherBefore = m_database.ReadLinkRecord(0, 2);
     std::string file = Export(Format::Csv);
     file.replace(file.find("4,0,0,0,Close,,"), 15, "4,0,0,0,Close,Закрыть,");
-    const Imported imported = Import(Format::Csv, file);
-    ASSERT_EQ(imported.result.error, "");
-    EXPECT_EQ(imported.result.counts.filled, 1u);
-    ASSERT_EQ(imported.changes.size(), 1u);
-    EXPECT_EQ(imported.changes[0].record, 4u);
+    ImportOptions options;
+    options.listChanges = true;
+    const ImportResult result = Import(Format::Csv, file, options);
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.counts.filled, 1u);
+    EXPECT_EQ(ChangedRecords(result), std::vector<uint32_t>{4});
     const StoredLinkRecord record = m_database.ReadLinkRecord(0, 4);
     EXPECT_EQ(m_database.ReadLinkText(0, record.text), "Закрыть");
     EXPECT_EQ(record.flags, layout::kFlagHasTranslation);  // not ticked translated
@@ -178,7 +188,7 @@ TEST_F(ExchangeTest, EditingOneUnitChangesExactlyThatRecord) {
 TEST_F(ExchangeTest, FillOverwriteAndCheckedRecords) {
     const std::string file =
         "id,source,target\n"
-        "1,Open,Раскрыть\n"                              // checked: never touched
+        "1,Open,Раскрыть\n"                              // checked: refused, also with --overwrite
         "2,\"Save\nall\",Сохранить всё\n"                // empty: filled
         "4,Close,\n"                                     // an empty target writes nothing
         "5,\"Print \"\"file\"\" & <quit>\",Печатать\n";  // has one: replaced only with --overwrite
@@ -187,18 +197,20 @@ TEST_F(ExchangeTest, FillOverwriteAndCheckedRecords) {
         uint32_t filled, replaced, skipped;
         const char* record5;
     } cases[] = {
-        {false, 1, 0, 3, "Печать"},
-        {true, 1, 1, 2, "Печатать"},
+        {false, 1, 0, 1, "Печать"},
+        {true, 1, 1, 0, "Печатать"},
     };
     for (const auto& c : cases) {
         m_database.WriteTableSet(0, SmallSet());
         ImportOptions options;
         options.overwrite = c.overwrite;
-        const Imported imported = Import(Format::Csv, file, options);
-        ASSERT_EQ(imported.result.error, "");
-        EXPECT_EQ(imported.result.counts.filled, c.filled);
-        EXPECT_EQ(imported.result.counts.replaced, c.replaced);
-        EXPECT_EQ(imported.result.counts.skipped, c.skipped);
+        const ImportResult result = Import(Format::Csv, file, options);
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.counts.filled, c.filled);
+        EXPECT_EQ(result.counts.replaced, c.replaced);
+        EXPECT_EQ(result.counts.skipped, c.skipped);
+        EXPECT_EQ(result.counts.untranslated, 1u);
+        EXPECT_EQ(Reasons(result), std::vector{NotStored::Checked});
         EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 1).text), "Открыть");
         EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 2).text),
                   "Сохранить всё");
@@ -211,16 +223,16 @@ TEST_F(ExchangeTest, DryRunReportsAndWritesNothing) {
     ImportOptions options;
     options.dryRun = true;
     options.overwrite = true;
-    const Imported imported =
+    const ImportResult result =
         Import(Format::Csv, "id,source,target\n2,\"Save\nall\",Сохранить\n5,,Печатать\n", options);
-    ASSERT_EQ(imported.result.error, "");
-    ASSERT_EQ(imported.changes.size(), 2u);
-    EXPECT_EQ(imported.changes[0].record, 2u);
-    EXPECT_EQ(imported.changes[0].oldText, "");
-    EXPECT_EQ(imported.changes[0].newText, "Сохранить");
-    EXPECT_EQ(imported.changes[1].record, 5u);
-    EXPECT_EQ(imported.changes[1].oldText, "Печать");
-    EXPECT_TRUE(imported.changes[1].replaced);
+    ASSERT_EQ(result.error, "");
+    ASSERT_EQ(result.changes.size(), 2u);
+    EXPECT_EQ(result.changes[0].record, 2u);
+    EXPECT_EQ(result.changes[0].oldText, "");
+    EXPECT_EQ(result.changes[0].newText, "Сохранить");
+    EXPECT_EQ(result.changes[1].record, 5u);
+    EXPECT_EQ(result.changes[1].oldText, "Печать");
+    EXPECT_TRUE(result.changes[1].replaced);
     EXPECT_EQ(DatabaseFiles(), before);
 }
 
@@ -255,36 +267,43 @@ private:
 };
 
 TEST_F(ExchangeTest, AFailureAfterTheTranslationsStoodIsAFailureOfTheImport) {
-    Imported imported;
+    ImportResult result;
     {
         const HeaderWriteFails failing;
-        imported = Import(Format::Csv, "id,source,target\n4,Close,Закрыть\n");
+        result = Import(Format::Csv, "id,source,target\n4,Close,Закрыть\n");
     }
-    EXPECT_NE(imported.result.error.find("M_Link_10.dbf: Input/output error"), std::string::npos)
-        << imported.result.error;
-    EXPECT_TRUE(imported.result.partlyWritten);
+    EXPECT_NE(result.error.find("M_Link_10.dbf: Input/output error"), std::string::npos)
+        << result.error;
+    EXPECT_TRUE(result.partlyWritten);
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
 }
 
-// Without an id (or with one that names another source) a unit goes to every record of its
-// source; twins are judged on what they showed before the unit, and records that share one
-// translation through "LINK TO" get it by one write to the record that holds it.
-TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
+// A unit with a record number finds that record, and only when its source is the record's
+// (or it has none); a unit without one finds every record of its source, twins alike, judged
+// on what they showed before the unit.
+TEST_F(ExchangeTest, UnitsFindTheirRecordsByNumberOrBySource) {
     m_database.WriteTableSet(0, [] {
         TestTableSet set = SmallSet();
         set.records[0] = {"Open", "", "", 0, 0, 0};
         return set;
     }());
-    const Imported imported =
+    const ImportResult result =
         Import(Format::Po,
                "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n"
-               "msgid \"Open\"\nmsgstr \"Открыть\"\n\n"
-               "msgctxt \"2\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"  // id 2 has another source
+               "msgid \"Open\"\nmsgstr \"Открыть\"\n\n"                     // records 1 and 3
+               "msgctxt \"2\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"     // 2's source is another
+               "msgctxt \"9\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"     // no record 9
+               "msgctxt \"menu\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"  // no number: 4
                "msgid \"Nowhere\"\nmsgstr \"Нигде\"\n");
-    ASSERT_EQ(imported.result.error, "");
-    EXPECT_EQ(imported.result.counts.matched, 2u);
-    EXPECT_EQ(imported.result.counts.unmatched, 1u);
-    EXPECT_EQ(imported.result.counts.filled, 2u);  // record 1 (and its twin 3), and 4
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(result.counts.matched, 2u);
+    EXPECT_EQ(result.counts.unmatched, 3u);
+    EXPECT_EQ(result.counts.filled, 2u);
+    EXPECT_EQ(Reasons(result),
+              (std::vector{NotStored::SourceDiffers, NotStored::NoRecord, NotStored::NoRecord}));
+    EXPECT_EQ(result.notStored[0].detail,
+              "record 2's source is \"Save\\nall\", the unit's \"Close\"");
+    EXPECT_EQ(result.notStored[1].detail, "no record 9: the set has 5 records");
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 1).text), "Открыть");
     EXPECT_EQ(m_database.ReadLinkRecord(0, 3).text, 0u) << "record 3 shows record 1's texts";
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
@@ -292,45 +311,248 @@ TEST_F(ExchangeTest, UnitsWithoutUsableIdsMatchBySource) {
 }
 
 // A unit for a record that shows another record's texts ("LINK TO") stores the translation
-// there, so that the record shows it; a record that shares a checked record's translation is
-// left alone.
-TEST_F(ExchangeTest, ARecordsTranslationIsStoredWhereItShowsItsTexts) {
+// there, so that the record shows it, and so does every other record that shows them: the
+// dry run names each.
+TEST_F(ExchangeTest, ATranslationIsStoredWhereTheRecordShowsItsTexts) {
     m_database.WriteTableSet(0, [] {
         TestTableSet set = SmallSet();
         set.records[1].linkTo = 4;  // record 2 shows record 4's texts
         return set;
     }());
-    const Imported imported = Import(Format::Csv, "id,source,target\n2,,Сохранить\n3,,Снова\n");
-    ASSERT_EQ(imported.result.error, "");
-    EXPECT_EQ(imported.result.counts.filled, 1u);
-    EXPECT_EQ(imported.result.counts.skipped, 1u);  // record 3 shows checked record 1's texts
+    for (const bool dryRun : {true, false}) {
+        ImportOptions options;
+        options.dryRun = dryRun;
+        options.listChanges = true;
+        const ImportResult result =
+            Import(Format::Csv, "id,source,target\n2,,Сохранить\n", options);
+        ASSERT_EQ(result.error, "");
+        EXPECT_EQ(result.counts.filled, 1u);
+        EXPECT_EQ(ChangedRecords(result), (std::vector<uint32_t>{2, 4}));
+    }
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Сохранить");
     EXPECT_EQ(m_database.ReadLinkRecord(0, 2).text, 0u);
-    ASSERT_EQ(imported.changes.size(), 1u);
-    EXPECT_EQ(imported.changes[0].record, 2u);
+}
+
+// No write changes what a checked record shows: neither the record's own, nor one to the
+// record whose texts it shows, nor one to a record whose texts it shares.
+TEST_F(ExchangeTest, CheckedRecordsAreNeverChangedThroughLinkTo) {
+    const struct {
+        const char* name;
+        uint32_t linkTo[5];  // of records 1 to 5; 0 for the record itself
+        uint8_t checked;     // the record that is checked
+        uint32_t unit;       // the record the unit names
+        NotStored reason;
+        const char* detail;
+    } cases[] = {
+        {"the record", {0, 0, 0, 0, 0}, 4, 4, NotStored::Checked, "record 4 is checked"},
+        {"the record that holds its texts",
+         {0, 0, 0, 2, 0},
+         2,
+         4,
+         NotStored::SharesChecked,
+         "record 4 shows the translation of record 2, which checked record 2 holds"},
+        {"a record that shows the texts it holds",
+         {0, 4, 0, 0, 0},
+         2,
+         4,
+         NotStored::SharesChecked,
+         "record 4 shows the translation of record 4, which checked record 2 shows too"},
+        {"a record that shows the same texts",
+         {0, 3, 0, 3, 0},
+         2,
+         4,
+         NotStored::SharesChecked,
+         "record 4 shows the translation of record 3, which checked record 2 shows too"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestTableSet set = NumberedTableSet(5);
+        for (uint32_t n = 1; n <= 5; ++n) {
+            set.records[n - 1].linkTo = c.linkTo[n - 1];
+        }
+        set.records[c.checked - 1].flags |= layout::kFlagChecked;
+        m_database.WriteTableSet(0, set);
+        const auto before = DatabaseFiles();
+        for (const bool dryRun : {true, false}) {
+            ImportOptions options;
+            options.overwrite = true;
+            options.dryRun = dryRun;
+            const ImportResult result = Import(
+                Format::Csv, "id,source,target\n" + std::to_string(c.unit) + ",,Новый\n", options);
+            ASSERT_EQ(result.error, "");
+            EXPECT_TRUE(result.changes.empty());
+            ASSERT_EQ(Reasons(result), std::vector{c.reason});
+            EXPECT_EQ(result.notStored[0].record, c.unit);
+            EXPECT_EQ(result.notStored[0].detail, c.detail);
+            EXPECT_EQ(result.counts.refused, 1u);
+        }
+        EXPECT_EQ(DatabaseFiles(), before);
+    }
+}
+
+// Every reason a unit is not stored, each reported with the unit's id and counted, and
+// nothing stored.
+TEST_F(ExchangeTest, EveryUnitNotStoredIsReportedWithItsReason) {
+    m_database.WriteTableSet(0, [] {
+        TestTableSet set = SmallSet();
+        set.records[3].linkTo = 9;  // record 4 shows no record's texts
+        return set;
+    }());
+    const auto before = DatabaseFiles();
+    const ImportResult result = Import(
+        Format::Xliff12,
+        "<xliff version='1.2' xmlns='urn:oasis:names:tc:xliff:document:1.2'>"
+        "<file original='M_English_10' source-language='en' target-language='ru'><body>"
+        "<trans-unit id='9'><source>Close</source><target>Закрыть</target></trans-unit>"
+        "<trans-unit id='x'><source>Unknown</source><target>Неизвестно</target></trans-unit>"
+        "<trans-unit id='2'><source>Close</source><target>Закрыть</target></trans-unit>"
+        "<trans-unit id='1'><source>Open</source><target>Раскрыть</target></trans-unit>"
+        "<trans-unit id='3'><source>Open</source><target>Раскрыть</target></trans-unit>"
+        "<trans-unit id='4'><source>Close</source><target>Закрыть</target></trans-unit>"
+        "<trans-unit id='2'><source>Save\nall</source><target>Сохранить 中</target></trans-unit>"
+        "<trans-unit id='2'><source>Save\nall</source><target><g id='1'>Всё</g></target>"
+        "</trans-unit>"
+        "<trans-unit id='2'><source>Save\nall</source><target state='new'>Сохр.</target>"
+        "</trans-unit>"
+        "<trans-unit id='2'><source>Save\nall</source></trans-unit>"
+        "<trans-unit id='5'><source>Print \"file\" &amp; &lt;quit&gt;</source>"
+        "<target>Печать</target></trans-unit>"
+        "</body></file></xliff>");
+    ASSERT_EQ(result.error, "");
+    EXPECT_EQ(Reasons(result),
+              (std::vector{NotStored::NoRecord, NotStored::NoRecord, NotStored::SourceDiffers,
+                           NotStored::Checked, NotStored::SharesChecked, NotStored::NoLink,
+                           NotStored::NotCodePage1251, NotStored::Codes, NotStored::NotFinal}));
+    const std::vector<std::string> details = {
+        "no record 9: the set has 5 records",
+        "no record has the unit's source",
+        "record 2's source is \"Save\\nall\", the unit's \"Close\"",
+        "record 1 is checked",
+        "record 3 shows the translation of record 1, which checked record 1 holds",
+        "record 4's \"LINK TO\" names no record",
+        "the target: \"中\" (U+4E2D) at character 11 is not in code page 1251",
+        "<g id=\"1\"> in the target: the file does not hold the markup it stands for",
+        "state=\"new\"",
+    };
+    for (size_t i = 0; i < details.size() && i < result.notStored.size(); ++i) {
+        EXPECT_EQ(result.notStored[i].detail, details[i]);
+    }
+    EXPECT_EQ(result.notStored[2].id, "2");
+    EXPECT_EQ(result.notStored[2].record, 2u);
+    EXPECT_EQ(result.counts.unmatched, 3u);
+    EXPECT_EQ(result.counts.refused, 5u);
+    EXPECT_EQ(result.counts.notFinal, 1u);
+    EXPECT_EQ(result.counts.untranslated, 1u);
+    EXPECT_EQ(result.counts.skipped, 1u);
+    EXPECT_EQ(DatabaseFiles(), before);
+}
+
+// Targets a file does not count as final are left out and reported; --fuzzy stores them,
+// never ticked translated, --mark-translated or not.
+TEST_F(ExchangeTest, TargetsThatAreNotFinalWaitForFuzzy) {
+    const std::string file =
+        "msgctxt \"4\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\n"
+        "#, fuzzy\nmsgctxt \"5\"\nmsgid \"Print \\\"file\\\" & <quit>\"\nmsgstr \"Печатать\"\n\n"
+        "#, fuzzy\nmsgctxt \"2\"\nmsgid \"Save\\nall\"\nmsgstr \"Сохранить\"\n";
+    m_database.WriteTableSet(0, [] {
+        TestTableSet set = SmallSet();
+        set.records[4].flags |= layout::kFlagTranslated;
+        return set;
+    }());
+    ImportOptions options;
+    options.overwrite = true;
+    options.markTranslated = true;
+    const ImportResult left = Import(Format::Po, file, options);
+    EXPECT_EQ(Reasons(left), (std::vector{NotStored::NotFinal, NotStored::NotFinal}));
+    EXPECT_EQ(left.notStored[0].detail, "fuzzy");
+    EXPECT_EQ(left.counts.filled, 1u);
+    EXPECT_EQ(m_database.ReadLinkRecord(0, 2).text, 0u);
+
+    options.fuzzy = true;
+    const ImportResult fuzzy = Import(Format::Po, file, options);
+    EXPECT_TRUE(fuzzy.notStored.empty());
+    EXPECT_EQ(fuzzy.counts.filled + fuzzy.counts.replaced, 2u);
+    const StoredLinkRecord record4 = m_database.ReadLinkRecord(0, 4);
+    const StoredLinkRecord record5 = m_database.ReadLinkRecord(0, 5);
+    const StoredLinkRecord record2 = m_database.ReadLinkRecord(0, 2);
+    EXPECT_EQ(record4.flags & layout::kFlagTranslated, layout::kFlagTranslated);
+    EXPECT_EQ(m_database.ReadLinkText(0, record5.text), "Печатать");
+    EXPECT_EQ(record5.flags & layout::kFlagTranslated, 0) << "a fuzzy translation takes the tick";
+    EXPECT_EQ(m_database.ReadLinkText(0, record2.text), "Сохранить");
+    EXPECT_EQ(record2.flags & layout::kFlagTranslated, 0);
+}
+
+// A file that says it comes from another set, or holds other languages, is refused whole;
+// --force imports it, finding its units by source alone.
+TEST_F(ExchangeTest, AFileOfAnotherSetIsRefusedWhole) {
+    const auto xliff = [](const std::string& file) {
+        return "<xliff version='1.2' xmlns='urn:oasis:names:tc:xliff:document:1.2'><file " + file +
+               "><body><trans-unit id='2'><source>Close</source><target>Закрыть</target>"
+               "</trans-unit></body></file></xliff>";
+    };
+    const struct {
+        Format format;
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {Format::Xliff12, xliff("original='U_English_10'"),
+         "the file comes from set U (its original is \"U_English_10\"), not from set M"},
+        {Format::Xliff12, xliff("original='m' source-language='de'"),
+         "its source language is de, not English"},
+        {Format::Xliff12, xliff("original='m' target-language='uk'"),
+         "its target language is uk, not Russian"},
+        {Format::Tmx,
+         "<tmx><header srclang='en' creationtool='NorvexDB'><prop type='x-original'>"
+         "V_English_10</prop></header><body><tu tuid='2'><tuv xml:lang='en'><seg>Close</seg>"
+         "</tuv><tuv xml:lang='ru'><seg>Закрыть</seg></tuv></tu></body></tmx>",
+         "the file comes from set V"},
+        {Format::Po,
+         "msgid \"\"\nmsgstr \"Project-Id-Version: U_English_10\\n\"\n\n"
+         "msgctxt \"2\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n",
+         "the file comes from set U"},
+    };
+    const auto before = DatabaseFiles();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        const ImportResult refused = Import(c.format, c.file);
+        EXPECT_NE(refused.error.find(c.error), std::string::npos) << refused.error;
+        EXPECT_EQ(DatabaseFiles(), before);
+        ImportOptions options;
+        options.force = true;
+        options.dryRun = true;
+        const ImportResult forced = Import(c.format, c.file, options);
+        EXPECT_EQ(forced.error, "");
+        EXPECT_EQ(ChangedRecords(forced), std::vector<uint32_t>{4}) << "found by its source";
+    }
+}
+
+// XLIFF and TMX files of other tools number their units their own way: those ids are no
+// record numbers.
+TEST_F(ExchangeTest, IdsOfOtherToolsFilesAreNotRecordNumbers) {
+    ImportOptions options;
+    options.dryRun = true;
+    const ImportResult xliff =
+        Import(Format::Xliff12,
+               "<xliff version='1.2'><file original='messages.po'><body><trans-unit id='2'>"
+               "<source>Close</source><target>Закрыть</target></trans-unit></body></file></xliff>",
+               options);
+    EXPECT_EQ(ChangedRecords(xliff), std::vector<uint32_t>{4});
+    const ImportResult tmx =
+        Import(Format::Tmx,
+               "<tmx><header srclang='en' creationtool='Other'/><body><tu tuid='2'>"
+               "<tuv xml:lang='en'><seg>Close</seg></tuv><tuv xml:lang='ru'><seg>Закрыть</seg>"
+               "</tuv></tu></body></tmx>",
+               options);
+    EXPECT_EQ(ChangedRecords(tmx), std::vector<uint32_t>{4});
 }
 
 // A record that two units name is stored once per change: the second unit sees the first.
 TEST_F(ExchangeTest, AUnitRepeatedInOneFileSeesTheFirst) {
-    const Imported imported =
+    const ImportResult result =
         Import(Format::Csv, "id,source,target\n4,Close,Закрыть\n4,Close,Затворить\n");
-    EXPECT_EQ(imported.result.counts.filled, 1u);
-    EXPECT_EQ(imported.result.counts.skipped, 1u);
+    EXPECT_EQ(result.counts.filled, 1u);
+    EXPECT_EQ(result.counts.skipped, 1u);
     EXPECT_EQ(m_database.ReadLinkText(0, m_database.ReadLinkRecord(0, 4).text), "Закрыть");
-}
-
-TEST_F(ExchangeTest, TextsCodePage1251CannotHoldAreRefused) {
-    const auto before = DatabaseFiles();
-    const Imported imported = Import(Format::Csv,
-                                     "id,source,target\n2,\"Save\nall\",Сохранить 中文\n"
-                                     "4,Close,\"bad \xFF byte\"\n");
-    ASSERT_EQ(imported.result.error, "");
-    EXPECT_EQ(imported.result.counts.refused, 2u);
-    ASSERT_EQ(imported.refusals.size(), 2u);
-    EXPECT_EQ(imported.refusals[0].id, "2");
-    EXPECT_NE(imported.refusals[0].reason.find("\"中\""), std::string::npos);
-    EXPECT_NE(imported.refusals[1].reason.find("not valid UTF-8"), std::string::npos);
-    EXPECT_EQ(DatabaseFiles(), before);
 }
 
 // A file damaged after good units writes nothing at all.
@@ -341,16 +563,16 @@ TEST_F(ExchangeTest, ADamagedFileWritesNothing) {
         std::string file;
     } cases[] = {
         {Format::Csv, "id,source,target\n4,Close,Закрыть\n5,\"unterminated\n"},
+        {Format::Csv, "id,source,target\n4,Close,Закрыть\n5,Print,\"bad \xFF byte\"\n"},
         {Format::Xliff12,
          "<xliff><file><body><trans-unit id='4'><source>Close</source>"
          "<target>Закрыть</target></trans-unit><trans-unit>"},
         {Format::Po, "msgctxt \"4\"\nmsgid \"Close\"\nmsgstr \"Закрыть\"\n\nmsgid \"x\n"},
     };
     for (const auto& c : cases) {
-        const Imported imported = Import(c.format, c.file);
-        EXPECT_NE(imported.result.error, "");
-        EXPECT_FALSE(imported.result.partlyWritten);
-        EXPECT_EQ(imported.result.counts.filled, 0u);
+        const ImportResult result = Import(c.format, c.file);
+        EXPECT_NE(result.error, "");
+        EXPECT_FALSE(result.partlyWritten);
     }
     EXPECT_EQ(DatabaseFiles(), before);
 }
@@ -363,6 +585,8 @@ TEST_F(ExchangeTest, AMissingSetIsAnError) {
               std::string::npos);
 }
 
+// TBX carries each equivalent of an article as a term of its own, and the whole article as a
+// note; the tables carry the whole article.
 TEST(DictionaryExport, TbxAndTables) {
     TestDatabase database;
     database.WriteDictionary({{"adapter", "адаптер; переходник"}, {"a & b", "\"кавычки\""}});
@@ -371,8 +595,12 @@ TEST(DictionaryExport, TbxAndTables) {
         std::string expected;
     } cases[] = {
         {TermFormat::Tbx,
-         "<termEntry id=\"c2\">\n        <langSet xml:lang=\"en\">\n          <tig>\n"
-         "            <term>a &amp; b</term>"},
+         "<termEntry id=\"c1\">\n        <note>адаптер; переходник</note>\n"
+         "        <langSet xml:lang=\"en\">\n          <tig>\n            <term>adapter</term>\n"
+         "          </tig>\n        </langSet>\n        <langSet xml:lang=\"ru\">\n"
+         "          <tig>\n            <term>адаптер</term>\n          </tig>\n          <tig>\n"
+         "            <term>переходник</term>\n          </tig>\n        </langSet>\n"},
+        {TermFormat::Tbx, "<term>a &amp; b</term>"},
         {TermFormat::Csv,
          "source,target\r\nadapter,адаптер; переходник\r\na & b,\"\"\"кавычки\"\"\"\r\n"},
         {TermFormat::Tsv, "source\ttarget\r\nadapter\tадаптер; переходник\r\n"},

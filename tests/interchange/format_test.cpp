@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "interchange/text_checks.h"
 #include "interchange/unit_io.h"
 #include "tests/support/temp_dir.h"
 
@@ -86,6 +87,7 @@ const std::vector<Unit>& TrickyUnits() {
         MakeUnit("14", "Euro € and № sign", "Евро € и знак №"),
         MakeUnit("15", "%s and %d stay", "%s и %d остаются"),
         MakeUnit("16", "Comment with lines", "Перевод", "line one\nline two"),
+        MakeUnit("17", "Context \x04 separator", "Разделитель \x04 контекста", "note \x01\x04\x1F"),
     };
     return units;
 }
@@ -228,17 +230,16 @@ TEST(XliffReader, ReadsBothVersions) {
     }
 }
 
-// Alternatives, matches and inline codes are not the unit's texts.
+// Alternatives and matches are not the unit's texts; its notes are joined.
 TEST(XliffReader, TakesOnlyTheUnitsOwnTexts) {
     TempDir dir;
     const std::string path = dir.File("units.xlf");
     WriteText(path,
               "<xliff version='1.2' xmlns='urn:oasis:names:tc:xliff:document:1.2'><file><body>"
-              "<group><trans-unit id='5'><source>Press <g id='1'>OK</g><x id='2'/> now"
-              "<ph id='3'>{code}</ph></source><target>Нажмите <g id='1'>ОК</g></target>"
-              "<alt-trans><source>Other</source><target>Другое</target><note>alt</note>"
-              "</alt-trans><note>first</note><note>second</note></trans-unit></group>"
-              "</body></file></xliff>");
+              "<group><trans-unit id='5'><source>Press <mrk mtype='term'>OK</mrk> now</source>"
+              "<target>Нажмите ОК</target><alt-trans><source>Other</source>"
+              "<target>Другое</target><note>alt</note></alt-trans><note>first</note>"
+              "<note>second</note></trans-unit></group></body></file></xliff>");
     std::string error;
     const std::vector<Unit> units = ReadUnits(Format::Xliff12, path, error);
     ASSERT_EQ(units.size(), 1u) << error;
@@ -254,7 +255,7 @@ TEST(XliffReader, JoinsTheSegmentsOfAVersion2Unit) {
     WriteText(path,
               "<xliff xmlns='urn:oasis:names:tc:xliff:document:2.0' version='2.0' srcLang='en'>"
               "<file id='f'><unit id='8'><segment><source>One.</source><target>Раз.</target>"
-              "</segment><ignorable><source> </source><target> </target></ignorable><segment>"
+              "</segment><ignorable><source> </source></ignorable><segment>"
               "<source>Two<cp hex='0007'/>.</source><target>Два.</target></segment></unit>"
               "</file></xliff>");
     std::string error;
@@ -264,36 +265,275 @@ TEST(XliffReader, JoinsTheSegmentsOfAVersion2Unit) {
     EXPECT_EQ(units[0].target, "Раз. Два.");
 }
 
-// A <cp> of a character beyond ASCII makes the text invalid UTF-8, so an import refuses it
-// rather than storing something else.
-TEST(XliffReader, ACodePointBeyondAsciiIsNotUtf8) {
+// Each inline code of each format, read in a unit's source and target: what the text comes
+// back as, or why it cannot.
+TEST(InlineCodes, EachCodeComesBackAsTheNativeTextItStandsFor) {
+    const std::string xliff12 =
+        "<xliff version='1.2' xmlns='urn:oasis:names:tc:xliff:document:1.2'><file><body>";
+    const std::string xliff2 =
+        "<xliff xmlns='urn:oasis:names:tc:xliff:document:2.0' version='2.0'><file id='f'>";
+    const std::string notHeld = ": the file does not hold the native text it stands for";
+    const struct {
+        const char* name;
+        Format format;
+        std::string file;
+        const char* source;
+        const char* target;
+        std::string problem;
+    } cases[] = {
+        {"1.2 ph content", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>too few <ph id='1'>%s</ph></source><target>"
+                   "мало <ph id='1'>%s</ph></target></trans-unit>",
+         "too few %s", "мало %s", ""},
+        {"1.2 ph without content takes the source's", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a <ph id='1'>%d</ph></source><target>"
+                   "б <ph id='1'/></target></trans-unit>",
+         "a %d", "б %d", ""},
+        {"1.2 bpt ept it", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source><bpt id='1'>&lt;b></bpt>bold<ept id='1'>&lt;/b>"
+                   "</ept><it id='2' pos='open'>[</it></source><target><bpt id='1'>&lt;b></bpt>"
+                   "жирный<ept id='1'>&lt;/b></ept><it id='2' pos='open'>[</it></target>"
+                   "</trans-unit>",
+         "<b>bold</b>[", "<b>жирный</b>[", ""},
+        {"1.2 sub inside a code", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source><ph id='1'>&lt;img alt='<sub>Logo</sub>'></ph>"
+                   "</source><target><ph id='1'>&lt;img alt='<sub>Лого</sub>'></ph></target>"
+                   "</trans-unit>",
+         "<img alt='Logo'>", "<img alt='Лого'>", ""},
+        {"1.2 x bx ex with equiv-text", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a<x id='1' equiv-text='%s'/><bx id='2' "
+                   "equiv-text='{'/>b<ex id='3' equiv-text='}'/></source><target>а<x id='1'/>"
+                   "<bx id='2'/>б<ex id='3'/></target></trans-unit>",
+         "a%s{b}", "а%s{б}", ""},
+        {"1.2 our control character", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a<x id='c1' ctype='x-char-0x01'/></source>"
+                   "<target>б<x id='c1' ctype='x-char-0x01'/></target></trans-unit>",
+         "a\x01", "б\x01", ""},
+        {"1.2 mrk is a mark", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source><mrk mtype='x'>a</mrk></source><target>"
+                   "<mrk mtype='x'>б</mrk></target></trans-unit>",
+         "a", "б", ""},
+        {"1.2 g holds no markup", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source><g id='1'>a</g></source><target>б</target>"
+                   "</trans-unit>",
+         "a", "б", "<g id=\"1\"> in the source: the file does not hold the markup it stands for"},
+        {"1.2 x without equiv-text", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a<x id='1'/></source><target>б<x id='1'/>"
+                   "</target></trans-unit>",
+         "a", "б", "<x id=\"1\"> in the source" + notHeld},
+        {"1.2 target code the source lacks", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a</source><target>б<ph id='7'/></target>"
+                   "</trans-unit>",
+         "a", "б", "<ph id=\"7\"> in the target" + notHeld},
+        {"1.2 unknown element", Format::Xliff12,
+         xliff12 + "<trans-unit id='1'><source>a<span>b</span></source><target>б</target>"
+                   "</trans-unit>",
+         "ab", "б", "<span> in the source: no inline code the format knows"},
+        {"2 ph by dataRef and equiv", Format::Xliff2,
+         xliff2 + "<unit id='1'><originalData><data id='d1'>%s</data><data id='d2'>&lt;br/>"
+                  "<cp hex='0004'/></data></originalData><segment><source>too few "
+                  "<ph id='1' dataRef='d1'/><ph id='2' dataRef='d2'/><ph id='3' equiv='%d'/>"
+                  "</source><target>мало <ph id='1' dataRef='d1'/><ph id='2' dataRef='d2'/>"
+                  "<ph id='3'/></target></segment></unit>",
+         "too few %s<br/>\x04%d", "мало %s<br/>\x04%d", ""},
+        {"2 pc sc ec", Format::Xliff2,
+         xliff2 + "<unit id='1'><originalData><data id='s'>&lt;b></data><data id='e'>&lt;/b>"
+                  "</data></originalData><segment><source><pc id='1' dataRefStart='s' "
+                  "dataRefEnd='e'>bold</pc> <sc id='2' equiv='['/>x<ec startRef='2' "
+                  "equiv=']'/></source><target><pc id='1' dataRefStart='s' dataRefEnd='e'>"
+                  "жирный</pc> <sc id='2' equiv='['/>х<ec startRef='2' equiv=']'/></target>"
+                  "</segment></unit>",
+         "<b>bold</b> [x]", "<b>жирный</b> [х]", ""},
+        {"2 mrk sm em are marks", Format::Xliff2,
+         xliff2 + "<unit id='1'><segment><source><mrk id='m'>a</mrk><sm id='s'/>b<em "
+                  "startRef='s'/></source><target>б</target></segment></unit>",
+         "ab", "б", ""},
+        {"2 a code point beyond ASCII", Format::Xliff2,
+         xliff2 + "<unit id='1'><segment><source>a<cp hex='FFFE'/></source><target>б</target>"
+                  "</segment></unit>",
+         "a\xEF\xBF\xBE", "б", ""},
+        {"2 ph without data", Format::Xliff2,
+         xliff2 + "<unit id='1'><segment><source>a</source><target>б<ph id='1' disp='{1}'/>"
+                  "</target></segment></unit>",
+         "a", "б", "<ph id=\"1\"> (shown as \"{1}\") in the target" + notHeld},
+        {"2 data that names no character", Format::Xliff2,
+         xliff2 + "<unit id='1'><originalData><data id='d1'>%<cp hex='D800'/></data>"
+                  "</originalData><segment><source>a<ph id='1' dataRef='d1'/></source>"
+                  "<target>б</target></segment></unit>",
+         "a", "б", "<ph id=\"1\"> in the source" + notHeld},
+        {"2 dataRef to no data", Format::Xliff2,
+         xliff2 + "<unit id='1'><segment><source>a<ph id='1' dataRef='d9'/></source>"
+                  "<target>б</target></segment></unit>",
+         "a", "б", "<ph id=\"1\"> in the source" + notHeld},
+        {"tmx codes and hi", Format::Tmx,
+         "<tmx><header srclang='en'/><body><tu><tuv xml:lang='en'><seg><bpt i='1'>&lt;b>"
+         "</bpt>bold<ept i='1'>&lt;/b></ept><ph x='2'>%s</ph><it pos='end'>]</it><ut>{u}</ut>"
+         "<hi>hi</hi><ph type='x-char-0x1F'/></seg></tuv><tuv xml:lang='ru'><seg>жирный"
+         "</seg></tuv></tu>",
+         "<b>bold</b>%s]{u}hi\x1F", "жирный", ""},
+        {"tmx empty ph", Format::Tmx,
+         "<tmx><header srclang='en'/><body><tu><tuv xml:lang='en'><seg>a</seg></tuv>"
+         "<tuv xml:lang='ru'><seg>б<ph x='1'/></seg></tuv></tu>",
+         "a", "б", "<ph x=\"1\"> in the target" + notHeld},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.File(c.format == Format::Tmx ? "codes.tmx" : "codes.xlf");
+        const char* end = c.format == Format::Tmx      ? "</body></tmx>"
+                          : c.format == Format::Xliff2 ? "</file></xliff>"
+                                                       : "</body></file></xliff>";
+        WriteText(path, c.file + end);
+        std::string error;
+        const std::vector<Unit> units = ReadUnits(c.format, path, error);
+        ASSERT_EQ(units.size(), 1u) << error;
+        EXPECT_EQ(units[0].codeProblem, c.problem);
+        if (c.problem.empty()) {
+            EXPECT_EQ(units[0].source, c.source);
+            EXPECT_EQ(units[0].target, c.target);
+        }
+    }
+}
+
+// What each format says of a target that is not final, and of one that is.
+TEST(States, EachFormatsMarksOfATargetThatIsNotFinal) {
+    const auto xliff12 = [](const std::string& unit) {
+        return "<xliff version='1.2'><file><body>" + unit + "</body></file></xliff>";
+    };
+    const auto target12 = [&](const std::string& attributes) {
+        return xliff12("<trans-unit id='1'><source>a</source><target " + attributes +
+                       ">б</target></trans-unit>");
+    };
+    const auto xliff2 = [](const std::string& segments) {
+        return "<xliff version='2.0'><file id='f'><unit id='1'>" + segments +
+               "</unit></file></xliff>";
+    };
+    const std::string po = "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=UTF-8\\n\"\n\n";
+    const struct {
+        Format format;
+        std::string file;
+        const char* notFinal;
+    } cases[] = {
+        {Format::Po, po + "#, fuzzy\nmsgid \"a\"\nmsgstr \"б\"\n", "fuzzy"},
+        {Format::Po, po + "#, c-format\nmsgid \"a\"\nmsgstr \"б\"\n", ""},
+        {Format::Xliff12, target12("state='new'"), "state=\"new\""},
+        {Format::Xliff12, target12("state='needs-translation'"), "state=\"needs-translation\""},
+        {Format::Xliff12, target12("state='needs-adaptation'"), "state=\"needs-adaptation\""},
+        {Format::Xliff12, target12("state='needs-l10n'"), "state=\"needs-l10n\""},
+        {Format::Xliff12, target12("state='needs-review-adaptation'"),
+         "state=\"needs-review-adaptation\""},
+        {Format::Xliff12, target12("state='needs-review-l10n'"), "state=\"needs-review-l10n\""},
+        {Format::Xliff12, target12("state='needs-review-translation'"),
+         "state=\"needs-review-translation\""},
+        {Format::Xliff12, target12("state='translated'"), ""},
+        {Format::Xliff12, target12("state='final'"), ""},
+        {Format::Xliff12, target12("state='signed-off'"), ""},
+        {Format::Xliff12,
+         xliff12("<trans-unit id='1' approved='no'><source>a</source><target>б</target>"
+                 "</trans-unit>"),
+         "approved=\"no\""},
+        {Format::Xliff12,
+         xliff12("<trans-unit id='1' approved='yes'><source>a</source><target>б</target>"
+                 "</trans-unit>"),
+         ""},
+        {Format::Xliff2,
+         xliff2("<segment state='initial'><source>a</source><target>б</target></segment>"),
+         "state=\"initial\""},
+        {Format::Xliff2,
+         xliff2("<segment state='translated'><source>a</source><target>б</target></segment>"
+                "<segment><source>c</source></segment>"),
+         "a segment has no target"},
+        {Format::Xliff2,
+         xliff2("<segment state='reviewed'><source>a</source><target>б</target></segment>"), ""},
+        {Format::Xliff2,
+         xliff2("<segment state='final'><source>a</source><target>б</target></segment>"), ""},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.File(c.format == Format::Po ? "state.po" : "state.xlf");
+        WriteText(path, c.file);
+        std::string error;
+        const std::vector<Unit> units = ReadUnits(c.format, path, error);
+        ASSERT_EQ(units.size(), 1u) << error;
+        EXPECT_EQ(units[0].notFinal, c.notFinal);
+    }
+}
+
+// What a file says of where its units come from, and whether their ids are record numbers.
+TEST(Claims, EachFormatSaysWhereItsUnitsComeFrom) {
+    FileInfo info;
+    info.original = "U_English_10";
+    const std::vector<Unit> one = {MakeUnit("1", "a", "б")};
+    const struct {
+        Format format;
+        std::string file;
+        FileClaims claims;
+    } cases[] = {
+        {Format::Xliff12,
+         WriteUnits(Format::Xliff12, one, info),
+         {"U_English_10", "en", "ru", true}},
+        {Format::Xliff2, WriteUnits(Format::Xliff2, one, info), {"U_English_10", "en", "ru", true}},
+        {Format::Tmx, WriteUnits(Format::Tmx, one, info), {"U_English_10", "en", "", true}},
+        {Format::Po, WriteUnits(Format::Po, one, info), {"U_English_10", "", "ru", true}},
+        {Format::Csv, WriteUnits(Format::Csv, one, info), {"", "", "", true}},
+        {Format::Xliff12,
+         "<xliff version='1.1'><file original='cf.po' source-language='en-US'><body>"
+         "<trans-unit id='2'><source>a</source></trans-unit></body></file></xliff>",
+         {"cf.po", "en-US", "", false}},
+        {Format::Tmx,
+         "<tmx><header srclang='en' creationtool='Translate Toolkit'/><body><tu><tuv "
+         "xml:lang='en'><seg>a</seg></tuv></tu></body></tmx>",
+         {"", "en", "", false}},
+        {Format::Csv, "location,source,target\nx,a,б\n", {"", "", "", false}},
+    };
+    TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = dir.File("claims" + Extension(c.format));
+        WriteText(path, c.file);
+        const std::unique_ptr<UnitReader> reader = OpenUnitReader(c.format, path);
+        Unit unit;
+        ASSERT_TRUE(reader->Next(unit)) << reader->Error();
+        EXPECT_EQ(reader->Claims(), c.claims);
+    }
+}
+
+// Translate-toolkit's XLIFF of a PO file: the header and the later plural forms are no units.
+TEST(XliffReader, SkipsTranslateToolkitsHeaderAndPluralForms) {
     TempDir dir;
     const std::string path = dir.File("units.xlf");
     WriteText(path,
-              "<xliff xmlns='urn:oasis:names:tc:xliff:document:2.0' version='2.0'><file id='f'>"
-              "<unit id='1'><segment><source>a</source><target>b<cp hex='FFFE'/></target>"
-              "</segment></unit></file></xliff>");
+              "<xliff version='1.1'><file original='cf.po'><body>"
+              "<trans-unit id='1' restype='x-gettext-domain-header'><source>Content-Type: x"
+              "</source></trans-unit><group restype='x-gettext-plurals' id='p'>"
+              "<trans-unit id='p[0]'><source>One file</source><target>%d файл</target>"
+              "</trans-unit><trans-unit id='p[1]'><source>%d files</source><target>%d файла"
+              "</target></trans-unit></group><trans-unit id='3'><source>Open</source>"
+              "</trans-unit></body></file></xliff>");
     std::string error;
-    const std::vector<Unit> units = ReadUnits(Format::Xliff2, path, error);
-    ASSERT_EQ(units.size(), 1u) << error;
-    EXPECT_EQ(units[0].target, "b\xFF");
+    const std::vector<Unit> units = ReadUnits(Format::Xliff12, path, error);
+    ASSERT_EQ(units.size(), 2u) << error;
+    EXPECT_EQ(units[0].source, "One file");
+    EXPECT_EQ(units[0].target, "%d файл");
+    EXPECT_EQ(units[1].source, "Open");
 }
 
-TEST(TmxReader, TakesLanguagesByTheirTagsAndSkipsCodes) {
+TEST(TmxReader, TakesLanguagesByTheirTags) {
     TempDir dir;
     const std::string path = dir.File("units.tmx");
     WriteText(path,
               "<tmx version='1.4'><header srclang='EN-US'/><body><tu>"
-              "<tuv xml:lang='de'><seg>Öffnen</seg></tuv>"
-              "<tuv xml:lang='ru-RU'><seg>Открыть <bpt i='1'>&lt;b&gt;</bpt>файл"
-              "<ept i='1'>&lt;/b&gt;</ept></seg></tuv>"
-              "<tuv lang='en-US'><seg>Open <hi>file</hi></seg></tuv></tu></body></tmx>");
+              "<tuv xml:lang='de'><seg>Öffnen <g/></seg></tuv>"
+              "<tuv xml:lang='ru-RU'><seg>Открыть файл</seg></tuv>"
+              "<tuv lang='en-US'><seg>Open file</seg></tuv></tu></body></tmx>");
     std::string error;
     const std::vector<Unit> units = ReadUnits(Format::Tmx, path, error);
     ASSERT_EQ(units.size(), 1u) << error;
     EXPECT_EQ(units[0].id, "");
     EXPECT_EQ(units[0].source, "Open file");
     EXPECT_EQ(units[0].target, "Открыть файл");
+    EXPECT_EQ(units[0].codeProblem, "") << "a code in another language counts for nothing";
 }
 
 // RFC 4180 as spreadsheets write it: columns by name, quoted fields across lines, doubled
@@ -333,6 +573,103 @@ TEST(CsvReader, ReadsWhatSpreadsheetsWrite) {
                       c.expected[i]);
         }
     }
+}
+
+// translate-toolkit's xliff2po keeps an XLIFF unit's id as the entry's source reference, and
+// gives some entries a context that repeats it; our own files give the id as the context.
+TEST(PoReader, TakesTheIdXliff2poKeepsAsTheReference) {
+    const struct {
+        const char* entry;
+        const char* id;
+    } cases[] = {
+        {"#: 492\nmsgctxt \"492\"\n\"492\"\n", "492"},
+        {"#: 7\n", "7"},
+        {"msgctxt \"12\"\n", "12"},
+        {"#: src/main.c:12\nmsgctxt \"menu\"\n", "menu"},
+        {"#: 3 4\nmsgctxt \"5\"\n", "5"},
+    };
+    TempDir dir;
+    const std::string path = dir.File("ids.po");
+    for (const auto& c : cases) {
+        WriteText(path, std::string(c.entry) + "msgid \"a\"\nmsgstr \"б\"\n");
+        std::string error;
+        const std::vector<Unit> units = ReadUnits(Format::Po, path, error);
+        ASSERT_EQ(units.size(), 1u) << error;
+        EXPECT_EQ(units[0].id, c.id) << c.entry;
+    }
+}
+
+// A CSV or TSV file that is not UTF-8 is refused where the first malformed character stands,
+// with a guess of what it is; code page 1251 is read when asked for.
+TEST(CsvReader, RefusesWhatIsNotUtf8AndReadsCodePage1251WhenAsked) {
+    const struct {
+        const char* name;
+        std::string field;  // the target of the second row, from column 8 on
+        const char* error;
+    } cases[] = {
+        {"Windows-1251", "\xCE\xF2\xEA\xF0\xFB\xF2\xFC",
+         "units.csv:2:8: byte 0xCE is not UTF-8; it looks like Windows-1251: save it as UTF-8 "
+         "or pass --encoding cp1251"},
+        {"KOI8-R", "\xEF\xD4\xCB\xD2\xD9\xD4\xD8", "it looks like KOI8-R: save it as UTF-8"},
+        {"after good characters", "ок\xC0\xAF", "units.csv:2:10: byte 0xC0 is not UTF-8"},
+        {"overlong", "\xC0\xAF", "units.csv:2:8: byte 0xC0 is not UTF-8"},
+        {"surrogate", "\xED\xA0\x80", "units.csv:2:8: byte 0xED is not UTF-8"},
+        {"truncated", "\xE2\x82", "units.csv:2:8: byte 0xE2 is not UTF-8"},
+        {"lead without continuation", "\xCF\xF0", "units.csv:2:8: byte 0xCF is not UTF-8"},
+        {"stray continuation", "\x80", "units.csv:2:8: byte 0x80 is not UTF-8"},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", "units.csv:2:8: byte 0xF4 is not UTF-8"},
+    };
+    TempDir dir;
+    const std::string path = dir.File("units.csv");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteText(path, "id,source,target\r\n1,Open," + c.field + "\r\n");
+        std::string error;
+        EXPECT_TRUE(ReadUnits(Format::Csv, path, error).empty());
+        EXPECT_NE(error.find(c.error), std::string::npos) << error;
+    }
+    // Characters across the reader's buffers of 64 KiB: read whole, and counted in columns.
+    std::string longText;
+    for (int i = 0; i < 40000; ++i) {
+        longText += i % 2 == 0 ? "ж" : "z";
+    }
+    WriteText(path, "id,source,target\r\n1,Open," + longText + "\r\n");
+    std::string error;
+    const std::vector<Unit> units = ReadUnits(Format::Csv, path, error);
+    ASSERT_EQ(units.size(), 1u) << error;
+    EXPECT_EQ(units[0].target, longText);
+    WriteText(path, "id,source,target\r\n1,Open,\"" + longText + "\xC0\"\r\n");
+    ReadUnits(Format::Csv, path, error);
+    EXPECT_NE(error.find("units.csv:2:40009: byte 0xC0"), std::string::npos) << error;
+
+    WriteText(path, "id,source,target\r\n1,Open,\xCE\xF2\xEA\xF0\xFB\xF2\xFC\r\n");
+    const std::unique_ptr<UnitReader> reader =
+        OpenUnitReader(Format::Csv, path, TextEncoding::Cp1251);
+    Unit unit;
+    ASSERT_TRUE(reader->Next(unit)) << reader->Error();
+    EXPECT_EQ(unit.target, "Открыть");
+}
+
+TEST(TextChecks, WhyATextCannotBeStored) {
+    const struct {
+        std::string text;
+        const char* why;
+    } cases[] = {
+        {"Открыть №1 — «да»", ""},
+        {"caf\xC3\xA9", "\"\xC3\xA9\" (U+00E9) at character 4 is not in code page 1251"},
+        {"ab\xF0\x9F\x98\x80",
+         "\"\xF0\x9F\x98\x80\" (U+1F600) at character 3 is not in code page "
+         "1251"},
+        {"Пр\xCF\xF0", "byte 0xCF at byte 5 is not UTF-8"},
+        {std::string("a\0b", 3), "the zero character at character 2 cannot be stored"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(WhyNotCodePage1251(c.text), c.why) << c.text;
+    }
+    EXPECT_EQ(FirstInvalidUtf8("ok\xE2\x82"), 2u);
+    EXPECT_EQ(FirstInvalidUtf8("ок"), std::nullopt);
+    EXPECT_EQ(GuessEncoding("\xFF\xFEO\0"), "UTF-16");
+    EXPECT_EQ(GuessEncoding("plain \x80 text"), "");
 }
 
 // Damaged files: the error names the file and the line, and no unit after the damage is

@@ -1,6 +1,7 @@
 """Prints the units of a translation file as translate-toolkit reads them: one line per unit,
-its source and target separated by a tab, with backslash, tab, CR and LF escaped. TBX terms
-are units too. Header entries of PO files are left out."""
+its source and target separated by a tab, with backslash, tab, CR and LF escaped. Header
+entries of PO files are left out. TBX entries are read by translate-toolkit's TBX reader: the
+English term, then every Russian term of the entry, each after a tab."""
 import sys
 
 from translate.storage import factory, tbx
@@ -11,9 +12,20 @@ def escape(text):
         "\n", "\\n")
 
 
+def russian_terms(unit):
+    language_set = unit.getlanguageNode(lang="ru")
+    if language_set is None:
+        return []
+    return [term.text for term in language_set.iterdescendants(unit.namespaced("term"))]
+
+
 def main(path):
-    store = tbx.tbxfile.parsefile(path) if path.endswith(".tbx") else factory.getobject(path)
-    for unit in store.units:
+    if path.endswith(".tbx"):
+        for unit in tbx.tbxfile.parsefile(path).units:
+            sys.stdout.write("\t".join(escape(text) for text in
+                                       [str(unit.source)] + russian_terms(unit)) + "\n")
+        return
+    for unit in factory.getobject(path).units:
         if unit.isheader():
             continue
         sys.stdout.write(escape(str(unit.source)) + "\t" + escape(str(unit.target or "")) + "\n")

@@ -10,9 +10,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "interchange/exchange.h"
 #include "interchange/terms.h"
 #include "tests/qa/cp1251_text.h"
+#include "tests/support/open_database.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/test_database.h"
 
 namespace {
 
@@ -68,23 +71,34 @@ TEST(Glossary, ReadsATeamsFilesInEachFormat) {
               (Pairs{{"save", "сохранить|записать"}, {"widget", "виджет"}}));
 }
 
-TEST(Glossary, ReadsTheDictionaryAsExportDictionaryWritesItKeepingArticlesOfOneSense) {
+// The tables carry whole articles, of which only those of one sense are kept; TBX carries each
+// equivalent as a term of its own, and a glossary's terms of one entry are alternatives.
+TEST(Glossary, ReadsTheDictionaryAsExportDictionaryWritesIt) {
+    TestDatabase database;
+    database.WriteDictionary({{"file", "_n. файл"},
+                              {"option", "_n. 1) выбор 2) опцион"},
+                              {"show", "1. _n. показ 2. _v. показывать"},
+                              {"error", "_n. ошибка, погрешность"}});
     const TempDir dir;
     for (const auto format : {interchange::TermFormat::Tbx, interchange::TermFormat::Csv,
                               interchange::TermFormat::Tsv}) {
-        std::ostringstream out;
-        const auto writer = interchange::MakeTermWriter(format, out, false);
-        ASSERT_TRUE(writer->Write({"file", "_n. файл"}));
-        ASSERT_TRUE(writer->Write({"option", "_n. 1) выбор 2) опцион"}));
-        ASSERT_TRUE(writer->Write({"show", "1. _n. показ 2. _v. показывать"}));
-        ASSERT_TRUE(writer->Write({"error", "_n. ошибка, погрешность"}));
-        ASSERT_TRUE(writer->Finish());
         const std::string path = dir.File(format == interchange::TermFormat::Tbx   ? "terms.tbx"
                                           : format == interchange::TermFormat::Csv ? "terms.csv"
                                                                                    : "terms.tsv");
-        std::ofstream(path, std::ios::binary) << out.str();
+        {
+            std::ofstream out(path, std::ios::binary);
+            interchange::DictionaryExportOptions options;
+            options.format = format;
+            ASSERT_EQ(interchange::RunDictionaryExport(*OpenDatabase("."), options, out).error, "");
+        }
         EXPECT_EQ(Read(path).size(), 4u) << path;
-        EXPECT_EQ(Terms(path), (Pairs{{"file", "файл"}, {"error", "ошибка|погрешность"}})) << path;
+        const Pairs oneSense{{"file", "файл"}, {"error", "ошибка|погрешность"}};
+        const Pairs everyTerm{{"file", "файл"},
+                              {"option", "выбор|опцион"},
+                              {"show", "показ|показывать"},
+                              {"error", "ошибка|погрешность"}};
+        EXPECT_EQ(Terms(path), format == interchange::TermFormat::Tbx ? everyTerm : oneSense)
+            << path;
     }
 }
 

@@ -464,8 +464,9 @@ TEST_F(Norvex, ExportEditAndImportChangeExactlyTheEditedRecord) {
     const Outcome dry = Norvexdb({"import", "--set", "M", "--dry-run", "edit.csv"}, db.Root());
     EXPECT_EQ(dry.status, 0) << dry.err;
     EXPECT_EQ(dry.out, "record " + std::to_string(edited) +
-                           ": \"\" -> \"Новый перевод\"\nwould change: units 1, matched 1, "
-                           "unmatched 0, filled 1, replaced 0, skipped 0, refused 0\n");
+                           ": \"\" -> \"Новый перевод\"\nwould change: units 1, untranslated 0, "
+                           "matched 1, unmatched 0, filled 1, replaced 0, skipped 0, not final 0, "
+                           "refused 0\n");
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 
     const Outcome run = Norvexdb({"import", "--set", "M", "--json", "edit.csv"}, db.Root());
@@ -494,7 +495,8 @@ TEST_F(Norvex, ImportRefusesWhileTheEditorRunsAndReportsWhatCodePage1251CannotHo
     }
     const Outcome refused = Norvexdb({"import", "--set", "M", "units.csv"}, db.Root());
     EXPECT_EQ(refused.status, 1);
-    EXPECT_NE(refused.err.find("unit 2 refused"), std::string::npos) << refused.err;
+    EXPECT_NE(refused.err.find("unit 2 not stored: not code page 1251"), std::string::npos)
+        << refused.err;
     EXPECT_NE(refused.out.find("refused 1"), std::string::npos) << refused.out;
     EXPECT_EQ(FilesOf(db.Path("DB")), files);
 }

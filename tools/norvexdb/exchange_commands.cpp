@@ -206,6 +206,7 @@ namespace {
 struct ImportCommandOptions {
     interchange::ImportOptions exchange;
     std::string format;
+    std::string encoding;
     bool json = false;
 };
 
@@ -236,10 +237,58 @@ std::string Quoted(const std::string& text) {
 }
 
 nlohmann::json CountsJson(const interchange::ImportCounts& counts) {
-    return {{"units", counts.units},         {"matched", counts.matched},
-            {"unmatched", counts.unmatched}, {"filled", counts.filled},
-            {"replaced", counts.replaced},   {"skipped", counts.skipped},
+    return {{"units", counts.units},     {"untranslated", counts.untranslated},
+            {"matched", counts.matched}, {"unmatched", counts.unmatched},
+            {"filled", counts.filled},   {"replaced", counts.replaced},
+            {"skipped", counts.skipped}, {"not_final", counts.notFinal},
             {"refused", counts.refused}};
+}
+
+nlohmann::json ReportJson(const interchange::ImportResult& result, bool dryRun) {
+    nlohmann::json changes = nlohmann::json::array();
+    for (const interchange::RecordChange& change : result.changes) {
+        changes.push_back(
+            {{"record", change.record}, {"old", change.oldText}, {"new", change.newText}});
+    }
+    nlohmann::json notStored = nlohmann::json::array();
+    for (const interchange::UnitReport& unit : result.notStored) {
+        nlohmann::json entry = {{"id", unit.id},
+                                {"source", unit.source},
+                                {"reason", interchange::NotStoredName(unit.reason)},
+                                {"detail", unit.detail}};
+        if (unit.record != 0) {
+            entry["record"] = unit.record;
+        }
+        notStored.push_back(std::move(entry));
+    }
+    return {{"dry_run", dryRun},
+            {"changes", changes},
+            {"not_stored", notStored},
+            {"counts", CountsJson(result.counts)}};
+}
+
+// The report as text: each unit not stored on standard error, each change of a dry run and
+// the counts on standard output.
+void PrintReport(const interchange::ImportResult& result,
+                 const interchange::ImportOptions& options) {
+    for (const interchange::UnitReport& unit : result.notStored) {
+        Note(options.path + ": unit " + (unit.id.empty() ? "without id" : unit.id) +
+             (unit.record != 0 ? " (record " + std::to_string(unit.record) + ")" : "") +
+             " not stored: " + interchange::NotStoredName(unit.reason) + ": " + unit.detail);
+    }
+    if (result.counts.notFinal > 0 && !options.fuzzy) {
+        Note(std::to_string(result.counts.notFinal) +
+             " units the file does not count as final were left out; --fuzzy imports them, "
+             "never ticked translated");
+    }
+    if (options.dryRun) {
+        for (const interchange::RecordChange& change : result.changes) {
+            std::printf("record %u: %s -> %s\n", change.record, Quoted(change.oldText).c_str(),
+                        Quoted(change.newText).c_str());
+        }
+    }
+    std::printf("%s%s\n", options.dryRun ? "would change: " : "",
+                interchange::DescribeCounts(result.counts).c_str());
 }
 
 // The format of the file: --format, else its extension.
@@ -250,6 +299,28 @@ std::optional<interchange::Format> ImportFormat(const ImportCommandOptions& opti
     return interchange::FormatOfPath(options.exchange.path);
 }
 
+// Progress of the stage the import is in, on a terminal.
+class ImportProgress {
+public:
+    std::function<void(interchange::ImportOptions::Stage, double)> Callback() {
+        return [this](interchange::ImportOptions::Stage stage, double fraction) {
+            if (!m_progress || stage != m_stage) {
+                m_progress.reset();
+                m_progress.emplace(stage == interchange::ImportOptions::Stage::Reading ? "reading"
+                                                                                       : "storing");
+                m_stage = stage;
+            }
+            m_progress->Show(fraction);
+        };
+    }
+    // Clears the line.
+    void End() { m_progress.reset(); }
+
+private:
+    std::optional<Progress> m_progress;
+    interchange::ImportOptions::Stage m_stage = interchange::ImportOptions::Stage::Reading;
+};
+
 int RunImport(const layout::Database& database, ImportCommandOptions& options) {
     interchange::ImportOptions& exchange = options.exchange;
     const std::optional<interchange::Format> format = ImportFormat(options);
@@ -257,45 +328,32 @@ int RunImport(const layout::Database& database, ImportCommandOptions& options) {
         return Fail(exchange.path, "the format cannot be told from the name; give --format");
     }
     exchange.format = *format;
-    nlohmann::json changes = nlohmann::json::array();
-    nlohmann::json refusals = nlohmann::json::array();
-    interchange::ImportEvents events;
-    events.onChange = [&](const interchange::RecordChange& change) {
-        if (options.json) {
-            changes.push_back(
-                {{"record", change.record}, {"old", change.oldText}, {"new", change.newText}});
-        } else if (exchange.dryRun) {
-            std::printf("record %u: %s -> %s\n", change.record, Quoted(change.oldText).c_str(),
-                        Quoted(change.newText).c_str());
+    if (!options.encoding.empty()) {
+        if (*format != interchange::Format::Csv && *format != interchange::Format::Tsv) {
+            return Fail(exchange.path,
+                        "--encoding is for CSV and TSV files; the other formats say their own");
         }
-    };
-    events.onRefusal = [&](const interchange::UnitRefusal& refusal) {
-        if (options.json) {
-            refusals.push_back(
-                {{"id", refusal.id}, {"source", refusal.source}, {"reason", refusal.reason}});
-        } else {
-            Note(exchange.path + ": unit " + (refusal.id.empty() ? "without id" : refusal.id) +
-                 " refused: " + refusal.reason);
-        }
-    };
-    const interchange::ImportResult result = interchange::RunImport(database, exchange, events);
+        exchange.encoding = options.encoding == "cp1251" ? interchange::TextEncoding::Cp1251
+                                                         : interchange::TextEncoding::Utf8;
+    }
+    exchange.listChanges = options.json;
+    ImportProgress progress;
+    exchange.progress = progress.Callback();
+    const interchange::ImportResult result = interchange::RunImport(database, exchange);
+    progress.End();
     if (!result.error.empty()) {
-        return Fail(exchange.path,
+        return Fail("import",
                     result.error + (result.partlyWritten
                                         ? " (the records before it were stored; the change "
                                           "that failed was undone)"
                                         : " (nothing was changed)"));
     }
     if (options.json) {
-        PrintJson({{"dry_run", exchange.dryRun},
-                   {"changes", changes},
-                   {"refused", refusals},
-                   {"counts", CountsJson(result.counts)}});
+        PrintJson(ReportJson(result, exchange.dryRun));
     } else {
-        std::printf("%s%s\n", exchange.dryRun ? "would change: " : "",
-                    interchange::DescribeCounts(result.counts).c_str());
+        PrintReport(result, exchange);
     }
-    return result.counts.refused > 0 ? kExitProblems : kExitOk;
+    return result.counts.refused + result.counts.unmatched > 0 ? kExitProblems : kExitOk;
 }
 
 }  // namespace
@@ -306,13 +364,19 @@ Command AddImportCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "import",
         "Store the translations of an exchange file in a set. Each unit finds its record by its "
-        "id (the record number) or, without one, by its exact English source (then every twin "
-        "of that source gets it). By default only empty translations are filled and checked "
-        "records are never touched. A translation that code page 1251 cannot hold is refused "
-        "and reported, never stored changed. Every record is saved as the editor saves it, "
-        "each change whole or not at all; refuses while the editor runs. Prints the counts of "
-        "units matched, filled, replaced, skipped and refused; exit status 1 when a unit was "
-        "refused.");
+        "id (the record number, in files of this set) or, without one, by its exact English "
+        "source (then every twin of that source gets it). Inline codes of XLIFF and TMX are "
+        "turned back into the text they stand for; a unit whose codes cannot be, or whose "
+        "translation code page 1251 cannot hold, is refused, never stored changed. Targets the "
+        "file does not count as final (fuzzy, needs-translation, ...) are left out unless "
+        "--fuzzy. By default only empty translations are filled; a checked record, and any "
+        "record whose translation a checked record shows too, is never changed. The whole file "
+        "is read and judged before anything is stored, and every record is saved as the "
+        "editor saves it, each change whole or not at all; refuses while the editor runs. "
+        "Prints every unit not stored with the reason on standard error, and the counts. Exit "
+        "status 0 when every unit was stored or skipped by rule, 1 when a unit was refused or "
+        "found no record, 2 when the file or the database cannot be read (or the file is "
+        "refused whole).");
     AddOneSetOption(*command, exchange.set);
     command->add_option("file", exchange.path, "The file to import")
         ->required()
@@ -322,12 +386,25 @@ Command AddImportCommand(CLI::App& app) {
         ->description(
             "The format: tmx, xliff, xliff2, po, csv or tsv (default: from the "
             "file's extension; the XLIFF reader reads 1.2 and 2.x alike)");
+    command
+        ->add_option("--encoding", options->encoding,
+                     "The encoding of a CSV or TSV file: utf-8 (the default; a file that is not "
+                     "is refused) or cp1251")
+        ->transform(CLI::IsMember({"utf-8", "cp1251"}, CLI::ignore_case))
+        ->type_name("ENCODING");
     command->add_flag("--overwrite", exchange.overwrite,
                       "Replace translations that are not empty (checked records stay untouched)");
     command->add_flag("--dry-run", exchange.dryRun,
-                      "Print what would change (record, old, new) and write nothing");
+                      "Print every record whose shown translation would change (old, new), and "
+                      "write nothing");
     command->add_flag("--mark-translated", exchange.markTranslated,
-                      "Tick \"translated\" on every record that gets a translation");
+                      "Tick \"translated\" on every record that gets a final translation");
+    command->add_flag("--fuzzy", exchange.fuzzy,
+                      "Store targets the file does not count as final too, never ticked "
+                      "translated");
+    command->add_flag("--force", exchange.force,
+                      "Import a file that says it comes from another set or holds other "
+                      "languages (its units are then found by source)");
     AddJsonFlag(*command, options->json);
     return {command, DatabaseUse::write, &exchange.dryRun,
             [options](layout::Database* database) { return RunImport(*database, *options); }};
