@@ -75,6 +75,21 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+// The text in the code page, with substitute for every character it cannot hold and every
+// malformed sequence; lost tells whether there was one.
+std::string Convert(std::string_view utf8, char substitute, bool& lost) {
+    std::string out;
+    out.reserve(utf8.size());
+    lost = false;
+    for (size_t pos = 0; pos < utf8.size();) {
+        const std::optional<char32_t> c = NextCharacter(utf8, pos);
+        const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
+        lost = lost || byte < 0;
+        out += byte >= 0 ? static_cast<char>(byte) : substitute;
+    }
+    return out;
+}
+
 }  // namespace
 
 char16_t ToUnicode(unsigned char byte) {
@@ -100,17 +115,14 @@ int FromUnicode(char16_t character) {
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        const std::optional<char32_t> c = NextCharacter(utf8, pos);
-        const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
-        if (byte < 0) {
-            return std::nullopt;
-        }
-        out += static_cast<char>(byte);
-    }
-    return out;
+    bool lost = false;
+    std::string out = Convert(utf8, '?', lost);
+    return lost ? std::nullopt : std::optional<std::string>(std::move(out));
+}
+
+std::string FromUtf8ForDisplay(std::string_view utf8) {
+    bool lost = false;
+    return Convert(utf8, '?', lost);
 }
 
 std::string FromUtf8Literal(std::string_view utf8) {

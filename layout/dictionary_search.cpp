@@ -4,7 +4,7 @@
 #include <cstring>
 #include <string>
 
-#include "dbf/bytes.h"
+#include "codepage/case_fold.h"
 #include "layout/db_layout.h"
 #include "layout/set_reader.h"
 #include "layout/store_view.h"
@@ -13,9 +13,9 @@ namespace layout {
 
 namespace {
 
-// How many leading bytes of the text of the block at offset equal those of prefix (upper case
-// already), the text's a-z folded: up to the first byte that differs, the text's zero or the
-// store's end.
+// How many leading bytes of the text of the block at offset equal those of prefix (folded
+// already), the text's folded as searches fold: up to the first byte that differs, the text's
+// zero or the store's end.
 size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view prefix) {
     const uint64_t start = uint64_t{offset} + 4;
     if (start >= store.Size()) {
@@ -25,7 +25,7 @@ size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view
     const size_t limit =
         static_cast<size_t>(std::min<uint64_t>(prefix.size(), store.Size() - start));
     size_t n = 0;
-    while (n < limit && text[n] != '\0' && AsciiUpper(text[n]) == prefix[n]) {
+    while (n < limit && text[n] != '\0' && cp1251::FoldForSearch(text[n]) == prefix[n]) {
         ++n;
     }
     return n;
@@ -42,9 +42,8 @@ bool EndsInside(const StoreView& store, uint32_t offset, size_t known) {
 }  // namespace
 
 DictionaryMatch FindLongestBeginning(const CDbfTable& dictionary, std::string_view text) {
-    std::string upper(text);
-    std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
-    const std::string_view prefix = upper;
+    const std::string folded = cp1251::FoldForSearch(text);
+    const std::string_view prefix = folded;
     const IntegerField english(dictionary, kDictEnglish);
     const StoreView store(dictionary);
     const uint32_t count = dictionary.GetRecordCount();

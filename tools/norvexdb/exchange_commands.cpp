@@ -1,6 +1,8 @@
 // norvexdb export, export-dictionary and import: the exchange of a table set and of the
 // dictionary with other translation tools (interchange/exchange.h).
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -56,6 +58,11 @@ void AddOutputOptions(CLI::App& command, std::string& output, bool& byteOrderMar
                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
 }
 
+// The system's words for an error number; a stream that failed without one says less.
+std::string SystemReason(int error) {
+    return error != 0 ? std::strerror(error) : "the system gave no reason";
+}
+
 // Where an export goes: standard output, or a file that appears whole or not at all. The file
 // is written beside its final name and renamed over it once complete; a failed export leaves
 // whatever was there before.
@@ -64,7 +71,9 @@ public:
     explicit ExportTarget(std::string path) : m_strPath(std::move(path)) {
         if (!m_strPath.empty()) {
             m_strPartPath = m_strPath + ".part";
+            errno = 0;
             m_file.open(m_strPartPath, std::ios::binary | std::ios::trunc);
+            m_nOpenError = errno;
         }
     }
     ExportTarget(const ExportTarget&) = delete;
@@ -78,15 +87,18 @@ public:
 
     // The stream to write to; false when the file cannot be made.
     bool IsOpen() const { return m_strPath.empty() || m_file.is_open(); }
+    // Why the file could not be made, in the system's words.
+    std::string OpenError() const { return SystemReason(m_nOpenError); }
     std::ostream& Stream() { return m_strPath.empty() ? std::cout : m_file; }
     // What a failure names: the file, or standard output.
     std::string Name() const { return m_strPath.empty() ? "standard output" : m_strPath; }
 
     // Puts the complete file in place; an empty string, or why it failed.
     std::string Complete() {
+        errno = 0;
         Stream().flush();
         if (!Stream()) {
-            return "cannot be written";
+            return "cannot be written: " + SystemReason(errno);
         }
         if (m_strPath.empty()) {
             return {};
@@ -105,6 +117,7 @@ private:
     std::string m_strPath;
     std::string m_strPartPath;
     std::ofstream m_file;
+    int m_nOpenError = 0;
 };
 
 // Runs the export of command into output (a file, or standard output when empty); what names
@@ -113,7 +126,7 @@ template <typename Export>
 int WriteExport(const char* command, const std::string& output, const char* what, Export run) {
     ExportTarget target(output);
     if (!target.IsOpen()) {
-        return Fail(output + ".part", "cannot be created");
+        return Fail(output + ".part", "cannot be created: " + target.OpenError());
     }
     const interchange::ExportResult result = run(target.Stream());
     if (!result.error.empty()) {

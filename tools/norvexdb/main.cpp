@@ -51,7 +51,12 @@ int main(int argc, char** argv) {
         return Fail("norvexdb", error.what());
     }
     if (app.get_subcommands().empty()) {
-        return Fail("norvexdb", "a command is required (see norvexdb --help)");
+        std::string commands;
+        for (const CLI::App* command : app.get_subcommands({})) {
+            commands += (commands.empty() ? "" : ", ") + command->get_name();
+        }
+        Note("a command is required: " + commands + " (see norvexdb --help)");
+        return kExitFailure;
     }
     return program.status;
 }

@@ -2,6 +2,7 @@
 #include <iostream>
 #include <sstream>
 
+#include "qa/finding.h"
 #include "qa/qa_run.h"
 #include "tools/norvexdb/command.h"
 #include "tools/norvexdb/output.h"
@@ -28,14 +29,8 @@ int RunQa(const Program& program, const QaCommandOptions& options) {
         run.sets = ChosenSets(options.sets);
     }
     if (!options.checks.empty()) {
-        std::string unknown;
-        const std::optional<qa::CheckSelection> checks =
-            qa::CheckSelection::Parse(options.checks, unknown);
-        if (!checks) {
-            return Fail("--check", unknown.empty() ? "names no check"
-                                                   : "no check is called \"" + unknown + "\"");
-        }
-        run.checks = *checks;
+        std::string unknown;  // --check's validator has seen every name
+        run.checks = *qa::CheckSelection::Parse(options.checks, unknown);
     }
     run.bookmarks = options.bookmarks;
     run.summary = options.summary;
@@ -55,6 +50,24 @@ int RunQa(const Program& program, const QaCommandOptions& options) {
     return status;
 }
 
+// --check's validator: every name of the comma-separated list is a check's. Its description,
+// the list of names in braces, joins the option's type name for the help and the completion.
+CLI::Validator CheckNames() {
+    std::string names;
+    for (const qa::Check check : qa::kAllChecks) {
+        names += (names.empty() ? "" : ",") + std::string(qa::CheckName(check));
+    }
+    return CLI::Validator(
+        [](const std::string& list) -> std::string {
+            std::string unknown;
+            if (qa::CheckSelection::Parse(list, unknown)) {
+                return {};
+            }
+            return unknown.empty() ? "names no check" : "no check is called \"" + unknown + "\"";
+        },
+        "{" + names + "}");
+}
+
 }  // namespace
 
 void AddQaCommand(CLI::App& app, Program& program) {
@@ -69,10 +82,8 @@ void AddQaCommand(CLI::App& app, Program& program) {
         "the editor's Go! box takes it, check, source, translation, what is wrong, separated "
         "by tabs. Exit status 1 when there are findings.");
     AddSetOption(*command, options->sets, "Check only this set (M, U or V; repeatable)");
-    command
-        ->add_option("--check", options->checks,
-                     "Only these checks, comma-separated: consistency, twins, state, "
-                     "terminology, placeholders, numbers, punctuation")
+    command->add_option("--check", options->checks, "Only these checks, comma-separated")
+        ->check(CheckNames())
         ->type_name("NAME,...");
     command->add_flag("--summary", options->summary,
                       "Add per set the share translated and checked and the findings per check");
