@@ -60,6 +60,9 @@ struct ImportOptions {
     bool dryRun = false;              // decide and report everything, write nothing
     // Tick "translated" on the record that holds each translation stored.
     bool markTranslated = false;
+    // Called now and then with the share of the file's units done, from 0 to 1, once the file
+    // has been read through and found whole.
+    std::function<void(double)> progress;
 };
 
 // A record that gets (or, in a dry run, would get) a new translation. Texts in UTF-8. The

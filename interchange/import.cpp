@@ -24,6 +24,8 @@ namespace {
 // A change holds at most this many records, or about this many bytes of text.
 constexpr uint32_t kBatchRecords = 8192;
 constexpr size_t kBatchBytes = 8u << 20;
+// How often the progress hears of the units done.
+constexpr uint32_t kUnitsPerReport = 4096;
 
 size_t SequenceLength(unsigned char lead) {
     return lead < 0xC0 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : lead < 0xF8 ? 4 : 1;
@@ -115,11 +117,15 @@ public:
              ImportResult& result)
         : m_options(options), m_events(events), m_tables(tables), m_result(result) {}
 
-    bool Run(UnitReader& reader) {
+    // units: how many the file holds, for the progress.
+    bool Run(UnitReader& reader, uint32_t units) {
         Unit unit;
         while (reader.Next(unit)) {
             if (!Apply(unit)) {
                 return false;
+            }
+            if (m_options.progress && m_result.counts.units % kUnitsPerReport == 0) {
+                m_options.progress(static_cast<double>(m_result.counts.units) / units);
             }
         }
         if (!reader.Error().empty()) {
@@ -279,11 +285,11 @@ private:
     bool m_bWritten = false;
 };
 
-// Reads the whole file once; the error of a damaged one.
-std::string CheckFile(const ImportOptions& options) {
+// Reads the whole file once, counting its units; the error of a damaged one.
+std::string CheckFile(const ImportOptions& options, uint32_t& units) {
     const std::unique_ptr<UnitReader> reader = OpenUnitReader(options.format, options.path);
     Unit unit;
-    while (reader->Next(unit)) {
+    for (units = 0; reader->Next(unit); ++units) {
     }
     return reader->Error();
 }
@@ -302,12 +308,13 @@ ImportResult RunImport(const ImportOptions& options, const ImportEvents& events)
                        "once, then import again";
         return result;
     }
-    result.error = CheckFile(options);
+    uint32_t units = 0;
+    result.error = CheckFile(options, units);
     if (!result.error.empty()) {
         return result;
     }
     const std::unique_ptr<UnitReader> reader = OpenUnitReader(options.format, options.path);
-    Importer(options, events, tables, result).Run(*reader);
+    Importer(options, events, tables, result).Run(*reader, units);
     return result;
 }
 

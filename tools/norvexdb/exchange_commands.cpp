@@ -1,5 +1,7 @@
 // norvexdb export, export-dictionary and import: the exchange of a table set and of the
 // dictionary with other translation tools (interchange/exchange.h).
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -180,8 +182,11 @@ void AddExportCommand(CLI::App& app, Program& program) {
                 options->exchange.filter = filter;
             }
         }
+        // No progress between the lines of an export written to the terminal itself.
         Progress progress("exporting");
-        options->exchange.progress = progress.Callback();
+        if (!options->output.empty() || !IsTerminal(STDOUT_FILENO)) {
+            options->exchange.progress = progress.Callback();
+        }
         program.status = WriteExport("export", options->output, "units", [&](std::ostream& out) {
             return interchange::RunExport(options->exchange, out);
         });
@@ -283,12 +288,15 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
     }
     nlohmann::json changes = nlohmann::json::array();
     nlohmann::json refusals = nlohmann::json::array();
+    Progress progress("importing");
+    exchange.progress = progress.Callback();
     interchange::ImportEvents events;
     events.onChange = [&](const interchange::RecordChange& change) {
         if (options.json) {
             changes.push_back(
                 {{"record", change.record}, {"old", change.oldText}, {"new", change.newText}});
         } else if (exchange.dryRun) {
+            progress.Hide();
             std::printf("record %u: %s -> %s\n", change.record, Quoted(change.oldText).c_str(),
                         Quoted(change.newText).c_str());
         }
@@ -303,6 +311,7 @@ int RunImport(const Program& program, ImportCommandOptions& options) {
         }
     };
     const interchange::ImportResult result = interchange::RunImport(exchange, events);
+    progress.Hide();
     if (!result.error.empty()) {
         return Fail(exchange.path,
                     result.error + (result.partlyWritten
