@@ -21,6 +21,9 @@ constexpr const char* kSettingsFolder = "Folder";
 
 const std::string kCannotEnter =
     cp1251::FromUtf8Literal("Папку базы данных не удалось открыть:\n\n");
+const std::string kNotRemembered = cp1251::FromUtf8Literal(
+    "Выбранную папку базы данных не удалось запомнить в настройках; при следующем запуске из "
+    "меню ее придется выбрать снова:\n\n");
 
 // $XDG_DATA_HOME/norvexdb; XDG_DATA_HOME counts only when it is an absolute path.
 std::string DataFolder() {
@@ -54,8 +57,10 @@ bool EnterUserDatabaseFolder(CWinApp& app, const DemoSources& sources) {
             return false;
         }
         entered = dialog.GetFolder();
-        if (entered != folder) {
-            app.WriteProfileString(kSettingsSection, kSettingsFolder, entered.c_str());
+        if (entered != folder &&
+            !app.WriteProfileString(kSettingsSection, kSettingsFolder, entered.c_str())) {
+            AfxMessageBox((kNotRemembered + cp1251::FromUtf8ForDisplay(entered)).c_str(),
+                          MB_OK | MB_ICONEXCLAMATION);
         }
     }
     if (::chdir(entered.c_str()) != 0) {

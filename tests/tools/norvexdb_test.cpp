@@ -572,7 +572,8 @@ TEST_F(Norvex, QaReportsFindingsLineByLine) {
     EXPECT_NE(unknown.err.find("spelling"), std::string::npos) << unknown.err;
 }
 
-// What bash completes for the words typed so far, with the script norvexdb makes, in folder.
+// What bash completes for the words typed so far, with the script norvexdb makes, in folder:
+// the words offered, separated by '|'.
 std::string Completions(const std::string& typed, const std::string& folder) {
     const TempDir dir;
     std::ofstream(dir.File("norvexdb.bash")) << Norvexdb({"completion"}).out;
@@ -581,7 +582,7 @@ std::string Completions(const std::string& typed, const std::string& folder) {
                                            << "COMP_WORDS=(" << typed << ")\n"
                                            << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                                            << "_norvexdb\n"
-                                           << "echo \"${COMPREPLY[*]}\"\n";
+                                           << "(IFS='|'; echo \"${COMPREPLY[*]}\")\n";
     std::system(
         ("bash " + Quoted(dir.File("complete.sh")) + " >" + Quoted(dir.File("out"))).c_str());
     std::string words = Contents(dir.File("out"));
@@ -590,7 +591,7 @@ std::string Completions(const std::string& typed, const std::string& folder) {
 
 TEST_F(Norvex, TheCompletionScriptKnowsCommandsOptionsValuesAndFiles) {
     const TempDir folder;
-    for (const char* file : {"m.po", "m.xlf", "report.html"}) {
+    for (const char* file : {"m.po", "m.xlf", "report.html", "my notes.po"}) {
         std::ofstream(folder.File(file)) << "";
     }
     std::filesystem::create_directory(folder.File("work"));
@@ -598,40 +599,41 @@ TEST_F(Norvex, TheCompletionScriptKnowsCommandsOptionsValuesAndFiles) {
         const char* typed;
         const char* completed;
     } cases[] = {
-        {"norvexdb c", "check compact completion"},
+        {"norvexdb c", "check|compact|completion"},
         {"norvexdb ''",
-         "info check stats find compact export export-dictionary import qa completion"},
+         "info|check|stats|find|compact|export|export-dictionary|import|qa|completion"},
         {"norvexdb --db /tmp st", "stats"},
         {"norvexdb --db ''", "work"},
         {"norvexdb --db = w", "work"},  // --db=w, as bash splits it
         // options of the command and the program's own
         {"norvexdb find --s", "--set"},
-        {"norvexdb compact --d", "--dry-run --db"},
+        {"norvexdb compact --d", "--dry-run|--db"},
         // fixed values, in any command that has the option
-        {"norvexdb find --set ''", "M U V"},
-        {"norvexdb export --set ''", "M U V"},
-        {"norvexdb export --set = ''", "M U V"},
-        {"norvexdb export --format ''", "tmx xliff xliff2 po csv tsv"},
-        {"norvexdb export-dictionary --format t", "tbx tsv"},
+        {"norvexdb find --set ''", "M|U|V"},
+        {"norvexdb export --set ''", "M|U|V"},
+        {"norvexdb export --set = ''", "M|U|V"},
+        {"norvexdb export --format ''", "tmx|xliff|xliff2|po|csv|tsv"},
+        {"norvexdb export-dictionary --format t", "tbx|tsv"},
         {"norvexdb find --in t", "translation"},
         {"norvexdb export --only u", "untranslated"},
-        {"norvexdb find --color a", "auto always"},
+        {"norvexdb find --color a", "auto|always"},
         // check names, each item of the list
-        {"norvexdb qa --check t", "twins terminology"},
+        {"norvexdb qa --check t", "twins|terminology"},
         {"norvexdb qa --check state,nu", "state,numbers"},
         {"norvexdb qa --check state,numbers,p",
-         "state,numbers,placeholders state,numbers,punctuation"},
-        // file names where a file is expected
+         "state,numbers,placeholders|state,numbers,punctuation"},
+        // file names where a file is expected (one each: the file system gives them in no order)
         {"norvexdb import --set M m.p", "m.po"},
+        {"norvexdb import --set M my", "my notes.po"},
         {"norvexdb import --set M --dry-run m.x", "m.xlf"},
-        {"norvexdb export --set M --format po -o m.", "m.po m.xlf"},
+        {"norvexdb export --set M --format po -o m.x", "m.xlf"},
         {"norvexdb export --set M --format po --output r", "report.html"},
         {"norvexdb qa --html r", "report.html"},
         // a flag takes no value: the next word completes as any other
         {"norvexdb compact --dry-run --s", "--set"},
-        {"norvexdb stats --json --set ''", "M U V"},
+        {"norvexdb stats --json --set ''", "M|U|V"},
         {"norvexdb compact --dry-run ''",
-         "--help -h --help-all --set --dry-run --no-backup --json --db --version"},
+         "--help|-h|--help-all|--set|--dry-run|--no-backup|--json|--db|--version"},
         // nothing to offer for a text or a number
         {"norvexdb find ''", ""},
         {"norvexdb find --set M R", ""},

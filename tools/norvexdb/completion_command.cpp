@@ -98,31 +98,30 @@ std::string Words(const std::vector<std::string>& names) {
     return words;
 }
 
+// Each reply is read line by line, so that a file name with spaces stays one.
 constexpr const char* kHelpers = R"(# bash completion for norvexdb; made by `norvexdb completion`.
 _norvexdb_words() {
-    COMPREPLY=($(compgen -W "$1" -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -W "$1" -- "$cur")
 }
 # The last item of a comma-separated list, after the items before it.
 _norvexdb_list() {
     local before=
     [[ $cur == *,* ]] && before=${cur%,*},
-    COMPREPLY=($(compgen -W "$1" -P "$before" -- "${cur##*,}"))
+    mapfile -t COMPREPLY < <(compgen -W "$1" -P "$before" -- "${cur##*,}")
 }
 _norvexdb_files() {
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -f -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -f -- "$cur")
 }
 _norvexdb_folders() {
     compopt -o filenames 2>/dev/null
-    COMPREPLY=($(compgen -d -- "$cur"))
+    mapfile -t COMPREPLY < <(compgen -d -- "$cur")
 }
 )";
 
 std::string CompletionScript(const CLI::App& app) {
     OptionWords words;
-    std::string none;
-    // The program's own options after a command's, so that a command's option of the same name
-    // comes first.
+    std::string none;  // the program takes no positional argument of its own
     const std::vector<std::string> global = OptionNames(app, "", words, none);
     std::vector<std::string> commands;
     std::string optionArms;
@@ -130,6 +129,7 @@ std::string CompletionScript(const CLI::App& app) {
     for (const CLI::App* command : app.get_subcommands({})) {
         const std::string& name = command->get_name();
         std::string positional;
+        // The program's own options after the command's, which come first.
         std::vector<std::string> options = OptionNames(*command, name, words, positional);
         options.insert(options.end(), global.begin(), global.end());
         commands.push_back(name);

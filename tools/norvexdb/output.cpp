@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "codepage/cp1251.h"
@@ -45,8 +47,9 @@ int RequireDatabaseFolder(const std::string& root) {
     const std::string folder = layout::DatabaseFolder(root);
     struct stat st {};
     if (::stat(folder.c_str(), &st) != 0) {
-        return Fail(folder,
-                    "no database folder here (use --db FOLDER for the folder that holds DB/)");
+        return Fail(folder, errno == ENOENT ? "no database folder here (use --db FOLDER for the "
+                                              "folder that holds DB/)"
+                                            : std::strerror(errno));
     }
     if (!S_ISDIR(st.st_mode)) {
         return Fail(folder, "is not a folder");
