@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "app/user_database.h"
 #include "codepage/cp1251.h"
 #include "editor/editor_dlg.h"
 #include "layout/db_layout.h"
@@ -16,12 +17,15 @@ namespace {
 constexpr const char* kMutexName = "RovuruMutext";
 
 constexpr const char* kUsage =
-    "Программа принимает одно необязательное значение: папку, в "
-    "которой лежит база данных DB.\n\nПолучено: ";
+    "Программа принимает одно необязательное значение: папку, в которой лежит база данных "
+    "DB, или --user-database (папку базы данных пользователя).\n\nПолучено: ";
 constexpr const char* kNoFolder = "Папка базы данных не найдена:\n\n";
-constexpr const char* kNoDatabase =
-    "В папке нет базы данных (папки DB). Создайте ее, как описано в README, или укажите "
-    "другую папку:\n\n";
+constexpr const char* kNoDatabase = "В папке нет базы данных (папки DB):\n\n";
+// After the folder's name, when it holds no database: how to write one into it.
+constexpr const char* kDemoCommand =
+    "\n\nДемонстрационную базу данных в нее запишет команда\n\n    norvexdb-demo ";
+constexpr const char* kOrAnother =
+    "\n\nили укажите другую папку — ту, в которой лежит папка DB с вашей базой.";
 
 const std::string kChangeUndone = cp1251::FromUtf8Literal(
     "Работа программы была прервана во время сохранения изменения.\n\n"
@@ -86,13 +90,21 @@ bool CEditorApp::EnterDatabaseFolder() {
     if (m_arguments.empty()) {
         return true;
     }
+    if (m_arguments.size() == 1 && m_arguments.front() == kUserDatabaseOption) {
+        return EnterUserDatabaseFolder(*this);
+    }
     const std::string& folder = m_arguments.front();
     const char* problem = m_arguments.size() > 1                              ? kUsage
                           : ::chdir(folder.c_str()) != 0                      ? kNoFolder
                           : !std::filesystem::is_directory(layout::kDbFolder) ? kNoDatabase
                                                                               : nullptr;
     if (problem != nullptr) {
-        const std::string text = cp1251::FromUtf8Literal(problem) + folder;
+        const std::string shown = cp1251::FromUtf8ForDisplay(folder);
+        std::string text = cp1251::FromUtf8Literal(problem) + shown;
+        if (problem != kUsage) {
+            text +=
+                cp1251::FromUtf8Literal(kDemoCommand) + shown + cp1251::FromUtf8Literal(kOrAnother);
+        }
         AfxMessageBox(text.c_str(), MB_OK | MB_ICONERROR);
     }
     return problem == nullptr;

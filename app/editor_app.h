@@ -1,10 +1,11 @@
 // CEditorApp: the application object. It makes sure only one copy of the program runs in a
 // user's session (the named mutex "RovuruMutext"; a second copy ends at once and shows
 // nothing), goes to the database's folder when one is given (`norvexdb-editor [FOLDER]`; else
-// the database is DB/ of the current folder), opens the database for writing (its lock keeps
-// every other writer out while the program runs; a change or compact that a crash interrupted
-// is put right, and the translator told), and runs the main window modally; the program's
-// whole life is that window's loop.
+// the database is DB/ of the current folder) or to the user's database folder for the
+// launcher's start (`norvexdb-editor --user-database`, user_database.h), opens the database for
+// writing (its lock keeps every other writer out while the program runs; a change or compact
+// that a crash interrupted is put right, and the translator told), and runs the main window
+// modally; the program's whole life is that window's loop.
 #pragma once
 
 #include <memory>
@@ -23,8 +24,11 @@ public:
     int ExitInstance() override;
 
     // The steps of start-up before the main window.
-    // Makes the folder given on the command line the current one; false, after saying why,
-    // when it does not exist or holds no DB/, or when more than a folder was given.
+    // Makes the folder given on the command line the current one; false, after saying why
+    // (and, for a folder without a database, naming the command that writes the demo database),
+    // when it does not exist or holds no DB/, or when more than a folder was given. With
+    // --user-database, the user's database folder, through the first-start dialog when it
+    // holds no database; false when the translator quits there.
     bool EnterDatabaseFolder();
     // Opens DB/ for writing: its lock taken, an interrupted change undone (the translator told
     // in a message box). False, after saying why, when another program has the database open

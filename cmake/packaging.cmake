@@ -1,6 +1,7 @@
 # What a desktop and a packager expect besides the programs (each installs itself where it is
 # built): the launcher, the AppStream metadata, the icon in the hicolor theme, the manual
-# pages and the Debian documents; and the Debian package that `cpack -G DEB` makes of them.
+# pages, the README and the documents beside it, and the Debian documents; and the Debian
+# package that `cpack -G DEB` makes of them.
 
 set(packaging_dir ${PROJECT_BINARY_DIR}/packaging)
 set(CPACK_PACKAGE_NAME norvexdb)
@@ -17,9 +18,14 @@ foreach(size 16 24 32 48 256)
             RENAME norvexdb-editor.png)
 endforeach()
 
-# Manual pages and the changelog go compressed, without time stamps, as Debian wants them.
-set(compressed)
-foreach(document docs/man/norvexdb-editor.1 docs/man/norvexdb-demo.1 res/debian/changelog)
+# Manual pages, the changelog and the documents go compressed, without time stamps, as Debian
+# wants them; the copyright stays plain.
+set(man_pages docs/man/norvexdb.1 docs/man/norvexdb-editor.1 docs/man/norvexdb-demo.1)
+set(documents README.md docs/architecture.md docs/database-layout.md docs/file-formats.md
+    docs/journal.md docs/qa.md res/debian/changelog)
+set(compressed_man_pages)
+set(compressed_documents)
+foreach(document IN LISTS man_pages documents)
     get_filename_component(name ${document} NAME)
     set(output ${packaging_dir}/${name}.gz)
     add_custom_command(
@@ -27,12 +33,15 @@ foreach(document docs/man/norvexdb-editor.1 docs/man/norvexdb-demo.1 res/debian/
         COMMAND sh -c "gzip -9n -c '${PROJECT_SOURCE_DIR}/${document}' > '${output}'"
         DEPENDS ${PROJECT_SOURCE_DIR}/${document}
         VERBATIM)
-    list(APPEND compressed ${output})
+    if(document IN_LIST man_pages)
+        list(APPEND compressed_man_pages ${output})
+    else()
+        list(APPEND compressed_documents ${output})
+    endif()
 endforeach()
-add_custom_target(norvex_documents ALL DEPENDS ${compressed})
-install(FILES ${packaging_dir}/norvexdb-editor.1.gz ${packaging_dir}/norvexdb-demo.1.gz
-        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-install(FILES ${packaging_dir}/changelog.gz res/debian/copyright
+add_custom_target(norvex_documents ALL DEPENDS ${compressed_man_pages} ${compressed_documents})
+install(FILES ${compressed_man_pages} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${compressed_documents} res/debian/copyright
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${CPACK_PACKAGE_NAME})
 
 set(CPACK_GENERATOR DEB)
@@ -50,10 +59,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION text)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-set(CPACK_DEBIAN_PACKAGE_HOMEPAGE "https://norvexdb.org")
 # The libraries follow from the programs; the toolkit's platform plugins and the dialog font
 # are loaded at run time, so they are named here.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
+# The demo database's dictionary (the editor's first start writes the demo database; without
+# the dictionary it holds a short built-in list of terms instead).
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "mueller7-dict")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 include(CPack)

@@ -8,6 +8,11 @@ namespace cp1251 {
 
 namespace {
 
+constexpr char kSmallYo = '\xB8';    // ё
+constexpr char kSmallYe = '\xE5';    // е
+constexpr char kCapitalYo = '\xA8';  // Ё
+constexpr char kCapitalYe = '\xC5';  // Е
+
 // The small letter of a capital one; the character itself otherwise.
 char16_t SmallLetter(char16_t c) {
     if (c >= u'A' && c <= u'Z') {
@@ -25,10 +30,12 @@ char16_t SmallLetter(char16_t c) {
     return c;
 }
 
-// The folding of every byte, made once from the code page's own table.
-const std::array<char, 256>& FoldingTable() {
-    static const std::array<char, 256> table = [] {
-        std::array<char, 256> folding{};
+using FoldingTable = std::array<char, 256>;
+
+// The case folding of every byte, made once from the code page's own table.
+const FoldingTable& CaseTable() {
+    static const FoldingTable table = [] {
+        FoldingTable folding{};
         for (int byte = 0; byte < 256; ++byte) {
             const int small = FromUnicode(SmallLetter(ToUnicode(static_cast<unsigned char>(byte))));
             folding[byte] = static_cast<char>(small >= 0 ? small : byte);
@@ -38,20 +45,39 @@ const std::array<char, 256>& FoldingTable() {
     return table;
 }
 
+const FoldingTable& SearchTable() {
+    static const FoldingTable table = [] {
+        FoldingTable folding{};
+        for (int byte = 0; byte < 256; ++byte) {
+            folding[byte] = FoldCase(FoldVariant(static_cast<char>(byte)));
+        }
+        return folding;
+    }();
+    return table;
+}
+
 }  // namespace
 
 char FoldCase(char byte) {
-    return FoldingTable()[static_cast<unsigned char>(byte)];
+    return CaseTable()[static_cast<unsigned char>(byte)];
 }
 
-std::string FoldCase(std::string_view text) {
+char FoldVariant(char byte) {
+    return byte == kSmallYo ? kSmallYe : byte == kCapitalYo ? kCapitalYe : byte;
+}
+
+char FoldForSearch(char byte) {
+    return SearchTable()[static_cast<unsigned char>(byte)];
+}
+
+std::string FoldForSearch(std::string_view text) {
     std::string folded;
-    FoldCaseInto(text, folded);
+    FoldForSearchInto(text, folded);
     return folded;
 }
 
-void FoldCaseInto(std::string_view text, std::string& out) {
-    const std::array<char, 256>& table = FoldingTable();
+void FoldForSearchInto(std::string_view text, std::string& out) {
+    const FoldingTable& table = SearchTable();
     out.resize(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
         out[i] = table[static_cast<unsigned char>(text[i])];

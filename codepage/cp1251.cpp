@@ -80,6 +80,34 @@ void AppendUtf8(std::string& out, char32_t c) {
     }
 }
 
+namespace {
+
+// The text in the code page. Every character it cannot hold and every malformed sequence
+// becomes substitute; with substitute 0 the first of them makes the result nothing.
+std::optional<std::string> Convert(std::string_view utf8, char substitute) {
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t pos = 0; pos < utf8.size();) {
+        if (static_cast<uint8_t>(utf8[pos]) < 0x80) {  // the common case: a run of ASCII
+            const size_t start = pos;
+            while (pos < utf8.size() && static_cast<uint8_t>(utf8[pos]) < 0x80) {
+                ++pos;
+            }
+            out.append(utf8, start, pos - start);
+            continue;
+        }
+        const std::optional<char32_t> c = NextUtf8Character(utf8, pos);
+        const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
+        if (byte < 0 && substitute == 0) {
+            return std::nullopt;
+        }
+        out += byte >= 0 ? static_cast<char>(byte) : substitute;
+    }
+    return out;
+}
+
+}  // namespace
+
 char16_t ToUnicode(unsigned char byte) {
     return byte < 0x80 ? byte : kUpperHalf[byte - 0x80];
 }
@@ -103,25 +131,11 @@ int FromUnicode(char16_t character) {
 }
 
 std::optional<std::string> FromUtf8(std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
-    for (size_t pos = 0; pos < utf8.size();) {
-        if (static_cast<uint8_t>(utf8[pos]) < 0x80) {  // the common case: a run of ASCII
-            const size_t start = pos;
-            while (pos < utf8.size() && static_cast<uint8_t>(utf8[pos]) < 0x80) {
-                ++pos;
-            }
-            out.append(utf8, start, pos - start);
-            continue;
-        }
-        const std::optional<char32_t> c = NextUtf8Character(utf8, pos);
-        const int byte = c && *c <= 0xFFFF ? FromUnicode(static_cast<char16_t>(*c)) : -1;
-        if (byte < 0) {
-            return std::nullopt;
-        }
-        out += static_cast<char>(byte);
-    }
-    return out;
+    return Convert(utf8, 0);
+}
+
+std::string FromUtf8ForDisplay(std::string_view utf8) {
+    return *Convert(utf8, '?');
 }
 
 std::string FromUtf8Literal(std::string_view utf8) {

@@ -22,6 +22,10 @@ int FromUnicode(char16_t character);
 // the code page cannot hold.
 std::optional<std::string> FromUtf8(std::string_view utf8);
 
+// The same conversion for showing a text that may not fit, such as a file's path: every
+// character the code page cannot hold, and every malformed sequence, shows as '?'.
+std::string FromUtf8ForDisplay(std::string_view utf8);
+
 // The same conversion for texts written into the program itself, which are known to convert;
 // a text that does not is a programming error and throws std::invalid_argument.
 std::string FromUtf8Literal(std::string_view utf8);

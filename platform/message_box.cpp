@@ -1,16 +1,13 @@
 #include "platform/message_box.h"
 
 #include <QCloseEvent>
-#include <QEventLoop>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QWindow>
 
-#include "platform/qt/focus_keeper.h"
 #include "platform/qt/modal_runs.h"
+#include "platform/qt/owned_dialog_run.h"
 #include "platform/qt/widget_text.h"
-#include "platform/qt/window_handle.h"
 #include "platform/win_app.h"
 #include "platform/wnd.h"
 
@@ -72,65 +69,17 @@ private:
     bool m_bYesNo;
 };
 
-// Waiting for the answer to a box; the end of the session ends the wait unanswered.
-class AnswerWait final : public platform::ModalRun {
-public:
-    explicit AnswerWait(QMessageBox& box) {
-        QObject::connect(&box, &QMessageBox::finished, &m_loop, [this] { Stop(true); });
-    }
-
-    // True when the box was answered, false when the session ended first.
-    bool Run() {
-        while (!m_bStopped) {
-            m_loop.exec();
-        }
-        return m_bAnswered;
-    }
-    void EndUnanswered() override { Stop(false); }
-
-private:
-    void Stop(bool answered) {
-        if (!m_bStopped) {
-            m_bStopped = true;
-            m_bAnswered = answered;
-            m_loop.quit();
-        }
-    }
-
-    QEventLoop m_loop;
-    bool m_bStopped = false;
-    bool m_bAnswered = false;
-};
-
-// A box of its own window (never a Qt child of the owner, which is disabled while the box
-// waits) that stays above the owner and takes the keyboard, waiting in an event loop of its
-// own; the control that had the keyboard focus gets it back afterwards.
+// A box of its own window, waiting over its owner (owned_dialog_run.h).
 class DesktopMessageBox final : public MessageBoxService {
 public:
     int Show(const MessageBoxRequest& request) override {
-        const platform::FocusKeeper focus;
         const bool yesNo = (request.type & MB_TYPEMASK) == MB_YESNO;
         LayerMessageBox box(request, yesNo);
         if (yesNo) {
             const bool secondIsDefault = (request.type & MB_DEFMASK) == MB_DEFBUTTON2;
             box.setDefaultButton(secondIsDefault ? QMessageBox::No : QMessageBox::Yes);
         }
-        CWnd* owner = CWnd::FromHandle(request.owner);
-        const BOOL ownerWasDisabled = owner != nullptr && owner->EnableWindow(FALSE);
-        if (QWidget* ownerWidget = platform::WidgetOf(owner)) {
-            box.winId();
-            ownerWidget->winId();
-            box.windowHandle()->setTransientParent(ownerWidget->windowHandle());
-        }
-        AnswerWait wait(box);
-        box.show();
-        platform::ActivateWindow(box);
-        const bool answered = wait.Run();
-        box.hide();
-        if (owner != nullptr && CWnd::FromHandle(request.owner) == owner) {
-            owner->EnableWindow(!ownerWasDisabled);
-        }
-        focus.Restore();
+        const bool answered = platform::RunOwnedDialog(box, request.owner);
         return answered ? AnswerOf(box.standardButton(box.clickedButton())) : IDCANCEL;
     }
 };

@@ -96,6 +96,11 @@ inline constexpr UINT CB_GETCURSEL = 0x0147;
 inline constexpr UINT CB_SETCURSEL = 0x014E;
 inline constexpr int CB_ERR = -1;
 
+// Progress bars.
+inline constexpr UINT PBM_SETPOS = 0x0402;      // wParam the position; returns the one before
+inline constexpr UINT PBM_SETRANGE32 = 0x0406;  // wParam the lowest, lParam the highest
+inline constexpr UINT PBM_GETPOS = 0x0408;
+
 // List views.
 inline constexpr UINT LVM_SETIMAGELIST = 0x1003;  // wParam LVSIL_*, lParam HIMAGELIST
 inline constexpr UINT LVM_GETITEMCOUNT = 0x1004;

@@ -45,6 +45,26 @@ int ScriptedMessageBoxes::Show(const MessageBoxRequest& request) {
     return answer;
 }
 
+ScriptedFolderPicker::ScriptedFolderPicker() : m_previous(FolderPickerService::Replace(this)) {}
+
+ScriptedFolderPicker::~ScriptedFolderPicker() {
+    FolderPickerService::Replace(m_previous);
+}
+
+void ScriptedFolderPicker::QueueAnswers(std::initializer_list<std::optional<std::string>> answers) {
+    m_answers.insert(m_answers.end(), answers);
+}
+
+std::optional<std::string> ScriptedFolderPicker::Pick(const FolderPickerRequest& request) {
+    m_shown.push_back(request);
+    if (m_answers.empty()) {
+        return std::nullopt;
+    }
+    std::optional<std::string> answer = std::move(m_answers.front());
+    m_answers.pop_front();
+    return answer;
+}
+
 RecordedBeeps::RecordedBeeps() : m_previous(SoundService::Replace(this)) {}
 
 RecordedBeeps::~RecordedBeeps() {

@@ -12,6 +12,7 @@
 
 #include "platform/beep.h"
 #include "platform/desktop_shell_service.h"
+#include "platform/folder_dialog.h"
 #include "platform/message_box.h"
 #include "platform/notification_area_service.h"
 
@@ -36,6 +37,27 @@ private:
     MessageBoxService* m_previous;
     std::deque<int> m_answers;
     std::vector<MessageBoxRequest> m_shown;
+};
+
+// Folder dialogs answered from a queue, without showing anything: each answer is the folder
+// chosen, or nullopt for none; with the queue empty, none is chosen. Every dialog asked for is
+// recorded.
+class ScriptedFolderPicker final : public FolderPickerService {
+public:
+    ScriptedFolderPicker();
+    ~ScriptedFolderPicker() override;
+    ScriptedFolderPicker(const ScriptedFolderPicker&) = delete;
+    ScriptedFolderPicker& operator=(const ScriptedFolderPicker&) = delete;
+
+    void QueueAnswers(std::initializer_list<std::optional<std::string>> answers);
+    const std::vector<FolderPickerRequest>& Shown() const { return m_shown; }
+
+    std::optional<std::string> Pick(const FolderPickerRequest& request) override;
+
+private:
+    FolderPickerService* m_previous;
+    std::deque<std::optional<std::string>> m_answers;
+    std::vector<FolderPickerRequest> m_shown;
 };
 
 // Beeps recorded by their sound (MessageBeep's argument), silently.

@@ -1,7 +1,9 @@
 #include "platform/win_app.h"
 
 #include <QApplication>
+#include <QSettings>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -14,6 +16,16 @@
 namespace {
 
 CWinApp* g_application = nullptr;
+
+// The settings file of the application, and the key of an entry in it.
+std::unique_ptr<QSettings> Profile() {
+    return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, "norvexdb",
+                                       AfxGetAppName());
+}
+
+QString ProfileKey(const char* section, const char* entry) {
+    return QString::fromLatin1(section) + '/' + QString::fromLatin1(entry);
+}
 
 }  // namespace
 
@@ -37,6 +49,19 @@ int CWinApp::ExitInstance() {
 
 HICON CWinApp::LoadIcon(UINT id) const {
     return platform::FindIcon(int(id));
+}
+
+std::string CWinApp::GetProfileString(const char* section, const char* entry,
+                                      const char* defaultValue) const {
+    const QVariant value = Profile()->value(ProfileKey(section, entry));
+    return value.isValid() ? value.toByteArray().toStdString() : std::string(defaultValue);
+}
+
+BOOL CWinApp::WriteProfileString(const char* section, const char* entry, const char* value) {
+    const std::unique_ptr<QSettings> profile = Profile();
+    profile->setValue(ProfileKey(section, entry), QByteArray(value));
+    profile->sync();
+    return profile->status() == QSettings::NoError;
 }
 
 void CWinApp::BeginWaitCursor() {

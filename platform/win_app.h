@@ -32,6 +32,15 @@ public:
     // shared and live until the process ends.
     HICON LoadIcon(UINT id) const;
 
+    // The application's settings, kept between runs in a file of the user's configuration
+    // folder ($XDG_CONFIG_HOME/norvexdb/NAME.ini, NAME the application's name), by section and
+    // entry. Values are kept byte for byte (a path stays in the file system's own encoding).
+    // GetProfileString gives defaultValue for an entry never written; WriteProfileString is
+    // FALSE when the file cannot be written.
+    std::string GetProfileString(const char* section, const char* entry,
+                                 const char* defaultValue = "") const;
+    BOOL WriteProfileString(const char* section, const char* entry, const char* value);
+
     // The wait cursor shows from the first Begin to the matching End; an End without a Begin
     // does nothing.
     void BeginWaitCursor();

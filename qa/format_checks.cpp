@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "codepage/case_fold.h"
 #include "codepage/cp1251.h"
 #include "qa/format_tokens.h"
 #include "qa/text_rules.h"
@@ -110,9 +111,7 @@ const NumeralWords kNumerals[] = {
 std::vector<std::string> FoldedWords(std::string_view text) {
     std::vector<std::string> words;
     for (const std::string_view word : Words(text)) {
-        std::string folded = FoldCase(word);
-        std::replace(folded.begin(), folded.end(), '\xB8', '\xE5');
-        words.push_back(std::move(folded));
+        words.push_back(cp1251::FoldForSearch(word));
     }
     return words;
 }

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "codepage/case_fold.h"
 #include "codepage/cp1251.h"
 #include "qa/text_rules.h"
 
@@ -17,7 +18,6 @@ bool IsVowel(char c) {
     return kVowels.find(c) != std::string::npos;
 }
 
-constexpr char kYo = '\xB8';   // ё
 constexpr char kYe = '\xE5';   // е
 constexpr char kO = '\xEE';    // о
 constexpr char kTse = '\xF6';  // ц
@@ -91,11 +91,7 @@ RussianStemmer::RussianStemmer()
 RussianStemmer::~RussianStemmer() = default;
 
 std::string_view RussianStemmer::Stem(std::string_view word) {
-    m_folded.assign(word);
-    for (char& c : m_folded) {
-        c = FoldCase(c);
-        c = c == kYo ? kYe : c;
-    }
+    cp1251::FoldForSearchInto(word, m_folded);
     auto found = m_stems.find(std::string_view(m_folded));
     if (found == m_stems.end()) {
         found = m_stems.emplace(m_folded, Compute(m_folded)).first;

@@ -65,6 +65,7 @@ enum class ControlKind {
     Static,
     ListView,
     ComboBox,
+    Progress,  // a progress bar, from 0 to 100 until told otherwise
 };
 
 struct ControlTemplate {

@@ -127,7 +127,41 @@ constexpr DialogTemplate kTwinsDialog = {
     0,
 };
 
-constexpr const DialogTemplate* kDialogs[] = {&kEditorDialog, &kTwinsDialog};
+// The statics wrap their lines; the folder's name and its state are set when the dialog opens.
+constexpr ControlTemplate kFirstStartControls[] = {
+    {IDC_STATIC, Kind::Static,
+     "Папка базы данных — это папка, в которой лежит папка DB: таблицы переводов (.dbf), их "
+     "тексты (.dbv) и технический словарь. При запуске из меню редактор открывает папку",
+     7, 7, 266, 26, kShown},
+    {IDC_FIRST_START_FOLDER, Kind::Static, "", 7, 36, 266, 18, kShown},
+    {IDC_FIRST_START_STATE, Kind::Static, "", 7, 57, 266, 10, kShown},
+    {IDC_STATIC, Kind::Static,
+     "Запишите в нее демонстрационную базу данных, чтобы познакомиться с редактором, или "
+     "выберите другую папку базы данных — ту, в которой уже лежит папка DB с вашей базой.",
+     7, 71, 266, 26, kShown},
+    {IDC_DEMO_PROGRESS, Kind::Progress, "", 7, 101, 266, 10, 0},
+    {IDC_WRITE_DEMO, Kind::PushButton, "&Записать демонстрационную базу", 7, 117, 126, 14,
+     kDefaultButton},
+    {IDC_CHOOSE_FOLDER, Kind::PushButton, "&Выбрать другую папку...", 137, 117, 92, 14, kButton},
+    {IDC_FIRST_START_QUIT, Kind::PushButton, "В&ыйти", 233, 117, 40, 14, kButton},
+};
+
+constexpr DialogTemplate kFirstStartDialog = {
+    IDD_FIRST_START,
+    "NorvexDB Editor — папка базы данных",
+    280,
+    138,
+    kDialogFont,
+    kDialogFontPoints,
+    kDialogStyle,
+    WS_EX_APPWINDOW,
+    kFirstStartControls,
+    std::size(kFirstStartControls),
+    nullptr,
+    0,
+};
+
+constexpr const DialogTemplate* kDialogs[] = {&kEditorDialog, &kTwinsDialog, &kFirstStartDialog};
 
 }  // namespace
 

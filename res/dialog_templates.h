@@ -1,5 +1,6 @@
-// The program's two dialog templates: the main window (IDD_EDITOR_DIALOG) and the Twins
-// window (IDD_TWINS_DIALOG), with their controls in tab order.
+// The program's dialog templates: the main window (IDD_EDITOR_DIALOG), the Twins window
+// (IDD_TWINS_DIALOG) and the first-start dialog (IDD_FIRST_START), with their controls in tab
+// order.
 #pragma once
 
 #include "res/dialog_template.h"

@@ -10,6 +10,7 @@ namespace res {
 // Dialog templates.
 inline constexpr int IDD_EDITOR_DIALOG = 101;  // the main window
 inline constexpr int IDD_TWINS_DIALOG = 103;   // the Twins window
+inline constexpr int IDD_FIRST_START = 104;    // a start from the launcher that finds no database
 
 // Images.
 inline constexpr int IDI_PROGRAM = 128;     // the program icon (window, taskbar and tray)
@@ -78,5 +79,13 @@ inline constexpr int IDC_TWINS_PAGE_FORWARD = 1008;  // ">>"
 inline constexpr int IDC_TWINS_LAST = 1009;          // "->|"
 inline constexpr int IDC_TWINS_GOTO_NUMBER = 1010;   // record number to go to
 inline constexpr int IDC_TWINS_GO = 1011;            // "&Go!"
+
+// Controls of the first-start dialog, in template order.
+inline constexpr int IDC_FIRST_START_FOLDER = 1050;  // the folder the dialog is about
+inline constexpr int IDC_FIRST_START_STATE = 1051;   // what that folder lacks
+inline constexpr int IDC_DEMO_PROGRESS = 1052;       // the demo database's writing, hidden before
+inline constexpr int IDC_WRITE_DEMO = 1053;          // write the demo database there, the default
+inline constexpr int IDC_CHOOSE_FOLDER = 1054;       // choose another folder
+inline constexpr int IDC_FIRST_START_QUIT = 2;       // IDCANCEL: quitting cancels the start
 
 }  // namespace res

@@ -1,6 +1,10 @@
 #include "platform/qt/button_widget.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOption>
 #include <algorithm>
 #include <iterator>
 #include <type_traits>
@@ -42,6 +46,26 @@ QImage InButtonColours(const QImage& bitmap, const QPalette& palette) {
     return image;
 }
 
+// The style of an automatic checkbox: a click anywhere in the checkbox's cell toggles it, as
+// the template lays the cell out, not only one on the box and its caption; and the
+// accessibility bus, which asks the style for that rectangle, reports the whole cell too.
+class CellWideCheckBoxStyle final : public QProxyStyle {
+public:
+    // Based on the application's style, whose drawing it keeps.
+    explicit CellWideCheckBoxStyle(QObject* owner)
+        : QProxyStyle(QStyleFactory::create(QApplication::style()->name())) {
+        setParent(owner);
+    }
+
+    QRect subElementRect(SubElement element, const QStyleOption* option,
+                         const QWidget* widget) const override {
+        if (element == SE_CheckBoxClickRect && option != nullptr) {
+            return option->rect;
+        }
+        return QProxyStyle::subElementRect(element, option, widget);
+    }
+};
+
 // A caption as it reads: "&Up" reads "Up", "&&" reads "&".
 QString WithoutMnemonic(const QString& caption) {
     QString text;
@@ -63,6 +87,8 @@ ButtonWidget<QtButton>::ButtonWidget(const res::ControlTemplate& control, QWidge
       m_imageOnly((control.style & res::BS_BITMAP) != 0) {
     if constexpr (std::is_same_v<QtButton, QPushButton>) {
         this->setDefault((control.style & kButtonTypeMask) == res::BS_DEFPUSHBUTTON);
+    } else {
+        this->setStyle(new CellWideCheckBoxStyle(this));
     }
     SetText(QString::fromUtf8(control.text));
     QObject::connect(this, &QAbstractButton::clicked, this, [this] { NotifyCommand(BN_CLICKED); });

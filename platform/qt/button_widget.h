@@ -3,6 +3,8 @@
 // BM_GETCHECK, BM_SETCHECK and BM_SETIMAGE. A BS_BITMAP button shows only its image, drawn
 // with the bitmap's 3-D greys in the button's own colours; its text still gives the Alt
 // mnemonic and is its accessible name. BS_DEFPUSHBUTTON makes it the dialog's default button.
+// A checkbox takes a click anywhere in its template's rectangle, and reports that rectangle as
+// its own on the accessibility bus.
 #pragma once
 
 #include <QCheckBox>

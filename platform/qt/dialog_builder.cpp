@@ -6,6 +6,7 @@
 #include "platform/qt/dialog_widget.h"
 #include "platform/qt/line_edit_widget.h"
 #include "platform/qt/list_view_widget.h"
+#include "platform/qt/progress_widget.h"
 #include "platform/qt/static_text_widget.h"
 #include "platform/qt/text_edit_widget.h"
 #include "platform/qt/window_handle.h"
@@ -30,6 +31,8 @@ QWidget* MakeControl(const res::ControlTemplate& control, QWidget& dialog) {
             return new ListViewWidget(control, dialog);
         case res::ControlKind::ComboBox:
             return new ComboBoxWidget(control, dialog);
+        case res::ControlKind::Progress:
+            return new ProgressWidget(control, dialog);
         case res::ControlKind::Static:
             break;
     }

@@ -6,6 +6,7 @@
 #include "platform/combo_box.h"
 #include "platform/edit.h"
 #include "platform/list_ctrl.h"
+#include "platform/progress_ctrl.h"
 #include "platform/qt/window_handle.h"
 #include "platform/rich_edit_ctrl.h"
 #include "platform/wnd.h"
@@ -36,6 +37,8 @@ std::unique_ptr<CWnd> NativeControl::MakeObject() const {
             return std::make_unique<CListCtrl>();
         case res::ControlKind::ComboBox:
             return std::make_unique<CComboBox>();
+        case res::ControlKind::Progress:
+            return std::make_unique<CProgressCtrl>();
         case res::ControlKind::Static:
             break;
     }

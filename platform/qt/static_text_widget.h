@@ -1,4 +1,5 @@
-// StaticTextWidget: a static text made from a template.
+// StaticTextWidget: a static text made from a template: left-aligned from the top of its
+// rectangle, its lines wrapped at word boundaries to the rectangle's width.
 #pragma once
 
 #include <QLabel>

@@ -50,19 +50,23 @@ TEST_F(StartUp, AFolderHoldingADatabaseBecomesTheCurrentOne) {
 
 TEST_F(StartUp, AFolderThatCannotBeUsedIsToldAndEndsTheStart) {
     TempDir empty;
+    const std::string missing = (empty.Path() / "missing").string();
     const struct {
         std::vector<std::string> arguments;
         const char* told;
+        std::string command;  // the command that writes the demo database there, if any
     } cases[] = {
-        {{(empty.Path() / "missing").string()}, "не найдена"},
-        {{empty.Path().string()}, "нет базы данных"},
-        {{empty.Path().string(), "more"}, "одно необязательное значение"},
+        {{missing}, "не найдена", "norvexdb-demo " + missing},
+        {{empty.Path().string()}, "нет базы данных", "norvexdb-demo " + empty.Path().string()},
+        {{empty.Path().string(), "more"}, "одно необязательное значение", ""},
+        {{"--user-database", "more"}, "--user-database", ""},
     };
     for (const auto& test : cases) {
         m_app.m_arguments = test.arguments;
         EXPECT_FALSE(m_app.EnterDatabaseFolder());
         EXPECT_NE(LastBox().find(test.told), std::string::npos) << LastBox();
         EXPECT_NE(LastBox().find(test.arguments.front()), std::string::npos) << LastBox();
+        EXPECT_NE(LastBox().find(test.command), std::string::npos) << LastBox();
         std::filesystem::current_path(m_home);
     }
 }

@@ -40,19 +40,23 @@ TEST(Cp1251, ConvertsUtf8Texts) {
 }
 
 TEST(Cp1251, RefusesTextsItCannotHold) {
-    const char* const refused[] = {
-        "caf\xC3\xA9",       // é is not in the code page
-        "[k\xC9\x98z]",      // a phonetic symbol
-        "\xF0\x9F\x98\x80",  // a character beyond U+FFFF
-        "\xD0",              // a sequence cut short
-        "\xC0\x80",          // an overlong zero
-        "\xED\xA0\x80",      // a surrogate
-        "\x80",              // a stray continuation byte
-        "\xCF\xF0",          // a lead byte followed by another lead byte (code page 1251 "Пр")
-        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+    const struct {
+        const char* text;
+        const char* shown;  // FromUtf8ForDisplay's '?' for what does not fit
+    } refused[] = {
+        {"caf\xC3\xA9", "caf?"},                  // é is not in the code page
+        {"[k\xC9\x98z]", "[k?z]"},                // a phonetic symbol
+        {"\xF0\x9F\x98\x80!", "?!"},              // a character beyond U+FFFF
+        {"\xD0", "?"},                            // a sequence cut short
+        {"\xC0\x80", "?"},                        // an overlong zero
+        {"\xED\xA0\x80", "?"},                    // a surrogate
+        {"/home/\x80/\xD0\xAF", "/home/?/\xDF"},  // a stray continuation byte, and Я
+        {"\xCF\xF0", "??"},  // a lead byte followed by another lead byte (code page 1251 "Пр")
+        {"\xF4\x90\x80\x80", "?"},  // beyond U+10FFFF
     };
-    for (const char* text : refused) {
-        EXPECT_EQ(cp1251::FromUtf8(text), std::nullopt) << text;
+    for (const auto& c : refused) {
+        EXPECT_EQ(cp1251::FromUtf8(c.text), std::nullopt) << c.text;
+        EXPECT_EQ(cp1251::FromUtf8ForDisplay(c.text), c.shown) << c.text;
     }
     EXPECT_THROW(cp1251::FromUtf8Literal("caf\xC3\xA9"), std::invalid_argument);
 }

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "codepage/cp1251.h"
 #include "dbf/bytes.h"
 #include "tests/support/temp_dir.h"
 #include "tools/dbfwrite/dbf_writer.h"
@@ -19,9 +20,9 @@ using layout::FindLongestBeginning;
 
 constexpr uint32_t kOutsideTheStore = 0xFFFFFFF8;
 
-// Records 1-7: "alpha", "Beta", an empty term, "betatron", an offset past the store, "BETA",
-// and "ZETA" with no zero before the store's end. Record 8 names the store's last four bytes
-// as its block's length word, so that its text would begin just past the end.
+// Records 1-8: "alpha", "Beta", an empty term, "betatron", an offset past the store, "BETA",
+// "Ёлка", and "ZETA" with no zero before the store's end. Record 9 names the store's last four
+// bytes as its block's length word, so that its text would begin just past the end.
 class DictionarySearch : public testing::Test {
 protected:
     void SetUp() override {
@@ -32,6 +33,7 @@ protected:
         }
         offsets.push_back(kOutsideTheStore);
         offsets.push_back(store.Append("BETA"));
+        offsets.push_back(store.Append(cp1251::FromUtf8Literal("Ёлка")));
         std::vector<uint8_t> bytes = store.Bytes();
         bytes.resize((bytes.size() + 7) / 8 * 8);
         offsets.push_back(static_cast<uint32_t>(bytes.size()));
@@ -74,9 +76,13 @@ TEST_F(DictionarySearch, FindsTheFirstTermWithTheLongestBeginning) {
         // A zero byte in the text never matches a term's end.
         {"\0"sv, 0, 0},
         {"B\0"sv, 2, 1},
+        // Cyrillic letters fold as Latin ones do, and ё is е.
+        {"ЁЛКА", 7, 4},
+        {"елки", 7, 3},
     };
     for (const auto& c : cases) {
-        const DictionaryMatch match = FindLongestBeginning(m_dictionary, c.text);
+        const DictionaryMatch match =
+            FindLongestBeginning(m_dictionary, cp1251::FromUtf8Literal(c.text));
         EXPECT_EQ(match.record, c.record) << c.text;
         EXPECT_EQ(match.length, c.length) << c.text;
     }

@@ -20,6 +20,11 @@
 #include "tests/platform/test_templates.h"
 #include "tests/platform/window_support.h"
 
+// A rectangle in a failed expectation: "x,y width x height".
+static void PrintTo(const QRect& rect, std::ostream* out) {
+    *out << rect.x() << "," << rect.y() << " " << rect.width() << "x" << rect.height();
+}
+
 namespace {
 
 using platform::WidgetOf;
@@ -90,6 +95,21 @@ TEST_F(ControlsTest, CheckboxTogglesBeforeItsClickArrives) {
     QTest::mouseClick(Control(test_templates::kFlag), Qt::LeftButton);
     QTest::mouseClick(Control(test_templates::kFlag), Qt::LeftButton);
     EXPECT_EQ(dialog.events, (std::vector<std::string>{"flag 1", "flag 0"}));
+}
+
+// A checkbox's cell is its own: the accessibility bus reports the template's rectangle, and a
+// click in the cell's right part, beyond the caption, toggles it.
+TEST_F(ControlsTest, CheckboxIsAsWideAsItsCell) {
+    for (const int id : {test_templates::kFlag, test_templates::kSecondFlag}) {
+        QWidget* checkbox = Control(id);
+        QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(checkbox);
+        ASSERT_NE(accessible, nullptr);
+        EXPECT_EQ(accessible->rect(), QRect(checkbox->mapToGlobal(QPoint(0, 0)), checkbox->size()))
+            << id;
+    }
+    QWidget* flag = Control(test_templates::kFlag);
+    QTest::mouseClick(flag, Qt::LeftButton, {}, QPoint(flag->width() - 2, flag->height() / 2));
+    EXPECT_EQ(dialog.events, (std::vector<std::string>{"flag 1"}));
 }
 
 TEST_F(ControlsTest, BitmapButtonShowsItsImageAndKeepsItsMnemonic) {

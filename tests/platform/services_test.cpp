@@ -1,20 +1,27 @@
-// Message boxes, beeps, the wait cursor and the application object.
+// Message boxes, the folder dialog, beeps, the wait cursor, work beside the windows, and the
+// application object and its settings.
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
+#include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "platform/beep.h"
 #include "platform/dialog.h"
+#include "platform/folder_dialog.h"
 #include "platform/message_box.h"
 #include "platform/qt/window_handle.h"
 #include "platform/test_seams.h"
 #include "platform/win_app.h"
+#include "platform/worker_thread.h"
 #include "tests/platform/test_templates.h"
 #include "tests/platform/window_support.h"
 
@@ -111,6 +118,67 @@ TEST(MessageBoxTest, ClosedBoxGivesTheKeyboardBackToTheControlThatHadIt) {
     EXPECT_TRUE(window_support::TakesTheFocus(edit));
 }
 
+QFileDialog* ShownFolderDialog() {
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        auto* dialog = qobject_cast<QFileDialog*>(window);
+        if (dialog != nullptr && dialog->isVisible()) {
+            return dialog;
+        }
+    }
+    return nullptr;
+}
+
+// The desktop's folder dialog waits over its owner; the folder chosen comes back, and a
+// cancelled dialog chooses none.
+TEST(FolderDialogTest, DesktopDialogGivesTheFolderChosenWithTheOwnerDisabled) {
+    CDialog owner(test_templates::kSample);
+    ASSERT_TRUE(owner.Create());
+    const QString folder = QDir::tempPath();
+    for (const bool choose : {true, false}) {
+        bool ownerWasDisabled = false;
+        QTimer::singleShot(0, [&] {
+            QFileDialog* dialog = ShownFolderDialog();
+            ASSERT_NE(dialog, nullptr);
+            ownerWasDisabled = !owner.IsWindowEnabled();
+            EXPECT_EQ(dialog->windowTitle(), "Pick");
+            EXPECT_EQ(QDir(dialog->directory()), QDir(folder));
+            QMetaObject::invokeMethod(dialog, choose ? "accept" : "reject");
+        });
+        CFolderPickerDialog picker(folder.toStdString(), "Pick", &owner);
+        EXPECT_EQ(picker.DoModal(), choose ? IDOK : IDCANCEL);
+        EXPECT_EQ(picker.GetFolderPath(), choose ? folder.toStdString() : "");
+        EXPECT_TRUE(ownerWasDisabled);
+        EXPECT_TRUE(owner.IsWindowEnabled());
+    }
+}
+
+// The work runs beside the event loop, which goes on meanwhile; its reports reach the
+// program's own thread in order, all before the run returns with the work's result.
+TEST(WorkerThreadTest, WorkRunsBesideTheWindowsAndReportsInOrder) {
+    std::atomic<bool> loopRan = false;
+    std::vector<double> reports;
+    bool reportsOnProgramThread = true;
+    const bool result = AfxRunWorkerThread(
+        [&](const WorkProgress& report) {
+            QTimer::singleShot(0, qApp, [&] { loopRan = true; });
+            report(0.25);
+            while (!loopRan) {
+                QThread::msleep(1);
+            }
+            report(0.5);
+            report(1.0);
+            return true;
+        },
+        [&](double done) {
+            reports.push_back(done);
+            reportsOnProgramThread &= QThread::currentThread() == qApp->thread();
+        });
+    EXPECT_TRUE(result);
+    EXPECT_EQ(reports, (std::vector<double>{0.25, 0.5, 1.0}));
+    EXPECT_TRUE(reportsOnProgramThread);
+    EXPECT_FALSE(AfxRunWorkerThread([](const WorkProgress&) { return false; }, nullptr));
+}
+
 TEST(BeepTest, SoundsAreRecordedByKind) {
     test_seams::RecordedBeeps beeps;
     MessageBeep(MB_ICONEXCLAMATION);
@@ -158,6 +226,17 @@ TEST(ApplicationTest, MainWindowPointerIsClearedWhenTheWindowGoes) {
     app.m_pMainWnd = &window;
     window.DestroyWindow();
     EXPECT_EQ(app.m_pMainWnd, nullptr);
+}
+
+// The settings keep each value byte for byte, in a file of the application's name.
+TEST(ApplicationTest, SettingsKeepWhatWasWritten) {
+    CWinApp app("settings-test");
+    EXPECT_EQ(app.GetProfileString("Section", "Entry", "none"), "none");
+    ASSERT_TRUE(app.WriteProfileString("Section", "Entry", "/home/\xD0\xAF/\xE9"));
+    EXPECT_EQ(app.GetProfileString("Section", "Entry"), "/home/\xD0\xAF/\xE9");
+    EXPECT_EQ(app.GetProfileString("Section", "Other"), "");
+    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
+                              "/norvexdb/settings-test.ini"));
 }
 
 TEST(WaitCursorTest, ShowsWhileBeginsOutnumberEnds) {

@@ -97,7 +97,9 @@ TEST_P(DialogTemplateTest, ComboItemsBelongToAComboBox) {
 INSTANTIATE_TEST_SUITE_P(Templates, DialogTemplateTest,
                          testing::Values(DialogCase{"Editor", IDD_EDITOR_DIALOG, "NorvexDB Editor",
                                                     26},
-                                         DialogCase{"Twins", IDD_TWINS_DIALOG, "Twins", 19}),
+                                         DialogCase{"Twins", IDD_TWINS_DIALOG, "Twins", 19},
+                                         DialogCase{"FirstStart", IDD_FIRST_START,
+                                                    "NorvexDB Editor — папка базы данных", 8}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DialogTemplates, UnknownIdGivesNull) {

@@ -115,7 +115,7 @@ TEST(DemoDatabase, OpensThroughTheEngineWithTheLayoutsFilesAndModes) {
         const uint32_t count = link->GetRecordCount();
         EXPECT_EQ(count, sets[s].texts.size());
         EXPECT_EQ(link->GetRecordLength(), 30);
-        EXPECT_EQ(link->GetCurrentRecord(), (count + 1) / 2);
+        EXPECT_EQ(link->GetCurrentRecord(), 1u) << "the window opens on record 1";
         for (uint32_t n = 1; n <= count; ++n) {
             layout::LinkRecordView view;
             ASSERT_TRUE(layout::ReadLinkRecord(english, link, n, view));

@@ -220,6 +220,24 @@ TEST_F(Norvex, FindIgnoresTheCaseOfLatinAndCyrillicLetters) {
     EXPECT_TRUE(RecordsFound(latin, "U", "translation").empty()) << "--in source only";
 }
 
+// ё and е are one letter to find, as to the quality checks and the dictionary search.
+TEST_F(Norvex, FindTakesYoForYe) {
+    const DemoFolder db;
+    const std::set<uint32_t> expected =
+        RecordsShowing(db, "translation", cp1251::FromUtf8Literal("удаётся"));
+    ASSERT_FALSE(expected.empty());
+    for (const char* text : {"удается", "УДАЁТСЯ", "Удаетс"}) {
+        const Outcome run =
+            Norvexdb({"find", text, "--in", "translation", "--set", "U", "--json"}, db.Root());
+        ASSERT_EQ(run.status, 0) << text << ": " << run.err;
+        EXPECT_EQ(RecordsFound(run, "U", "translation"), expected) << text;
+    }
+    const Outcome regex = Norvexdb(
+        {"find", "--regex", "\\bудается\\b", "--in", "translation", "--set", "U", "--json"},
+        db.Root());
+    EXPECT_EQ(RecordsFound(regex, "U", "translation"), expected) << regex.err;
+}
+
 TEST_F(Norvex, FindTakesARegularExpression) {
     const DemoFolder db;
     std::set<uint32_t> expected;
@@ -279,6 +297,12 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         {{"export", "--set", "M"}, db.Root(), "--format"},
         {{"import", "--set", "M", "missing.po"}, db.Root(), "missing.po"},
         {{"import", "--set", "M", "DB"}, db.Root(), "DB"},
+        {{"find", "x", "--regex", "\\Cx"}, db.Root(), "\\C"},
+        {{"qa", "--check", "state,speling"}, db.Root(), "speling"},
+        // The system's reason, not only that it failed.
+        {{"export", "--set", "M", "--format", "po", "-o", "/nonexistent/folder/m.po"},
+         db.Root(),
+         "/nonexistent/folder/m.po.part: cannot be created: No such file or directory"},
     };
     for (const auto& c : cases) {
         const Outcome run = Norvexdb(c.arguments, c.folder);
@@ -286,6 +310,48 @@ TEST_F(Norvex, UsageErrorsAndUnreadableDatabasesAreStatusTwoWithOneLine) {
         EXPECT_EQ(run.status, 2) << what << ": " << run.err;
         EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << what << ": " << run.err;
         EXPECT_NE(run.err.find(c.named), std::string::npos) << what << ": " << run.err;
+        EXPECT_EQ(run.err.find("norvexdb: norvexdb:"), std::string::npos) << run.err;
+    }
+}
+
+// Every option takes exactly one value: the word after it is never taken for a second one.
+TEST_F(Norvex, EveryOptionTakesOneValue) {
+    const DemoFolder db;
+    const struct {
+        std::vector<std::string> arguments;
+        std::set<std::string> sets;    // the sets of the matches found
+        std::set<std::string> fields;  // their fields
+    } cases[] = {
+        {{"find", "--set", "U", "Save", "--in", "source"}, {"U"}, {"source"}},
+        {{"find", "--in", "source", "save", "--set", "u", "--set", "V"}, {"U"}, {"source"}},
+        {{"find", "--set=U", "--in=translation", "Сохранить"}, {"U"}, {"translation"}},
+        {{"--db", db.Root(), "find", "--in", "translation", "--in", "source", "%s", "--set", "U"},
+         {"U"},
+         {"source", "translation"}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back("--json");
+        const Outcome run = Norvexdb(arguments, db.Root());
+        ASSERT_EQ(run.status, 0) << c.arguments[1] << ": " << run.err;
+        std::set<std::string> sets;
+        std::set<std::string> fields;
+        const json found = json::parse(run.out);
+        for (const json& match : found["matches"]) {
+            sets.insert(match["set"].get<std::string>());
+            fields.insert(match["field"].get<std::string>());
+        }
+        EXPECT_EQ(sets, c.sets) << run.out;
+        EXPECT_EQ(fields, c.fields) << run.out;
+    }
+    for (const std::vector<std::string>& extra : {
+             std::vector<std::string>{"find", "Save", "--in", "source", "translation"},
+             std::vector<std::string>{"stats", "--set", "M", "U"},
+             std::vector<std::string>{"compact", "--dry-run", "--set", "M", "V"},
+         }) {
+        const Outcome run = Norvexdb(extra, db.Root());
+        EXPECT_EQ(run.status, 2) << extra[0];
+        EXPECT_NE(run.err.find("not expected"), std::string::npos) << run.err;
     }
 }
 
@@ -552,35 +618,123 @@ TEST_F(Norvex, QaReportsFindingsLineByLine) {
     EXPECT_NE(unknown.err.find("grammar"), std::string::npos) << unknown.err;
 }
 
-// What bash completes for the words typed so far, with the script norvexdb makes.
-std::string Completions(const std::string& typed) {
+// What bash completes for the words typed so far, with the script norvexdb makes, in folder:
+// the words offered, separated by '|'.
+std::string Completions(const std::string& typed, const std::string& folder) {
     const TempDir dir;
     std::ofstream(dir.File("norvexdb.bash")) << Norvexdb({"completion"}).out;
     std::ofstream(dir.File("complete.sh")) << "source " << Quoted(dir.File("norvexdb.bash")) << "\n"
+                                           << "cd " << Quoted(folder) << "\n"
                                            << "COMP_WORDS=(" << typed << ")\n"
                                            << "COMP_CWORD=$((${#COMP_WORDS[@]} - 1))\n"
                                            << "_norvexdb\n"
-                                           << "echo \"${COMPREPLY[*]}\"\n";
+                                           << "(IFS='|'; echo \"${COMPREPLY[*]}\")\n";
     std::system(
         ("bash " + Quoted(dir.File("complete.sh")) + " >" + Quoted(dir.File("out"))).c_str());
     std::string words = Contents(dir.File("out"));
     return words.substr(0, words.find('\n'));
 }
 
-TEST_F(Norvex, TheCompletionScriptKnowsTheCommandsAndTheirOptions) {
-    EXPECT_EQ(Completions("norvexdb c"), "check compact completion");
-    EXPECT_EQ(Completions("norvexdb export --format ''"), "tmx xliff xliff2 po csv tsv");
-    EXPECT_EQ(Completions("norvexdb find --s"), "--set");
-    EXPECT_EQ(Completions("norvexdb find --set ''"), "M U V");
-    EXPECT_EQ(Completions("norvexdb --db /tmp st"), "stats");
-    EXPECT_EQ(Completions("norvexdb compact --d"), "--dry-run --db");
+TEST_F(Norvex, TheCompletionScriptKnowsCommandsOptionsValuesAndFiles) {
+    const TempDir folder;
+    for (const char* file : {"m.po", "m.xlf", "report.html", "my notes.po"}) {
+        std::ofstream(folder.File(file)) << "";
+    }
+    std::filesystem::create_directory(folder.File("work"));
+    const struct {
+        const char* typed;
+        const char* completed;
+    } cases[] = {
+        {"norvexdb c", "check|compact|completion"},
+        {"norvexdb ''",
+         "info|check|stats|find|compact|export|export-dictionary|import|qa|completion"},
+        {"norvexdb --db /tmp st", "stats"},
+        {"norvexdb --db ''", "work"},
+        {"norvexdb --db = w", "work"},  // --db=w, as bash splits it
+        // options of the command and the program's own
+        {"norvexdb find --s", "--set"},
+        {"norvexdb compact --d", "--dry-run|--db"},
+        // fixed values, in any command that has the option
+        {"norvexdb find --set ''", "M|U|V"},
+        {"norvexdb export --set ''", "M|U|V"},
+        {"norvexdb export --set = ''", "M|U|V"},
+        {"norvexdb export --format ''", "tmx|xliff|xliff2|po|csv|tsv"},
+        {"norvexdb export-dictionary --format t", "tbx|tsv"},
+        {"norvexdb find --in t", "translation"},
+        {"norvexdb export --only u", "untranslated"},
+        {"norvexdb find --color a", "auto|always"},
+        // check names, each item of the list
+        {"norvexdb qa --check t", "twins|terminology"},
+        {"norvexdb qa --check state,nu", "state,numbers"},
+        {"norvexdb qa --check state,numbers,p",
+         "state,numbers,placeholders|state,numbers,punctuation"},
+        // file names where a file is expected (one each: the file system gives them in no order)
+        {"norvexdb import --set M m.p", "m.po"},
+        {"norvexdb import --set M my", "my notes.po"},
+        {"norvexdb import --set M --dry-run m.x", "m.xlf"},
+        {"norvexdb export --set M --format po -o m.x", "m.xlf"},
+        {"norvexdb export --set M --format po --output r", "report.html"},
+        {"norvexdb qa --html r", "report.html"},
+        // a flag takes no value: the next word completes as any other
+        {"norvexdb compact --dry-run --s", "--set"},
+        {"norvexdb stats --json --set ''", "M|U|V"},
+        {"norvexdb compact --dry-run ''",
+         "--help|-h|--help-all|--set|--dry-run|--no-backup|--json|--wait|--db|--version"},
+        // nothing to offer for a text or a number
+        {"norvexdb find ''", ""},
+        {"norvexdb find --set M R", ""},
+        {"norvexdb check --max-problems ''", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Completions(c.typed, folder.Path().string()), c.completed) << c.typed;
+    }
 }
 
-TEST_F(Norvex, TheManualPageDescribesEveryCommand) {
-    const std::string page = Contents(NORVEXDB_MAN_PAGE);
-    for (const char* command : {"info", "check", "stats", "find", "compact", "export", "import",
-                                "export\\-dictionary", "qa", "\\-\\-dry\\-run"}) {
-        EXPECT_NE(page.find(command), std::string::npos) << command;
+// The long options of every command and of the program, as --help-all names them.
+std::set<std::string> LongOptions() {
+    const std::string help = Norvexdb({"--help-all"}).out;
+    std::set<std::string> options;
+    for (size_t at = help.find("--"); at != std::string::npos; at = help.find("--", at + 2)) {
+        const size_t end = help.find_first_not_of("abcdefghijklmnopqrstuvwxyz-", at + 2);
+        std::string option = help.substr(at, end - at);
+        option.erase(option.find_last_not_of('-') + 1);
+        if (option.size() > 2) {
+            options.insert(option);
+        }
+    }
+    return options;
+}
+
+// The manual page is read by man without a warning, gives the whatis line, and names every
+// command and option.
+TEST_F(Norvex, TheManualPageDescribesEveryCommandAndOption) {
+    const TempDir dir;
+    const std::string page = Quoted(NORVEXDB_MAN_PAGE);
+    ASSERT_EQ(std::system(("LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -l " + page + " >" +
+                           Quoted(dir.File("page")) + " 2>" + Quoted(dir.File("warnings")))
+                              .c_str()),
+              0);
+    EXPECT_EQ(Contents(dir.File("warnings")), "");
+    EXPECT_NE(Contents(dir.File("page")).find("EXAMPLES"), std::string::npos);
+    ASSERT_EQ(std::system(("lexgrog " + page + " >" + Quoted(dir.File("whatis"))).c_str()), 0);
+    EXPECT_NE(Contents(dir.File("whatis")).find("norvexdb - "), std::string::npos);
+
+    const std::string source = Contents(NORVEXDB_MAN_PAGE);
+    const auto roff = [](std::string text) {
+        std::string escaped;
+        for (const char c : text) {
+            escaped += c == '-' ? std::string("\\-") : std::string(1, c);
+        }
+        return escaped;
+    };
+    for (const char* command : {"info", "check", "stats", "find", "compact", "export",
+                                "export-dictionary", "import", "qa", "completion"}) {
+        EXPECT_NE(source.find(".SS \"" + roff(command)), std::string::npos) << command;
+    }
+    const std::set<std::string> options = LongOptions();
+    EXPECT_GT(options.size(), 20u);
+    for (const std::string& option : options) {
+        EXPECT_NE(source.find(roff(option)), std::string::npos) << option;
     }
 }
 

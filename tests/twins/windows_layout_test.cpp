@@ -1,7 +1,8 @@
-// Both windows on the demo database, as the offscreen screen draws them: every control shows
-// its whole caption (a checkbox also its whole box, an edit its whole line of text) inside its
-// own rectangle at the template's size. Pictures of the two windows are saved as
-// main-window.png and twins-window.png in NORVEX_SCREENSHOT_DIR.
+// The windows on the demo database, and the first-start dialog, as the offscreen screen draws
+// them: every control shows its whole caption (a checkbox also its whole box, an edit its
+// whole line of text, a static text all its lines) inside its own rectangle at the template's
+// size. Pictures of the windows are saved as main-window.png, twins-window.png and
+// first-start.png in NORVEX_SCREENSHOT_DIR.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -17,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/first_start_dlg.h"
 #include "editor/editor_dlg.h"
 #include "platform/qt/native_control.h"
 #include "platform/qt/window_handle.h"
@@ -86,8 +88,9 @@ std::vector<Part> PartsThatMustShow(QWidget& control) {
         return EditParts(*edit);
     }
     if (auto* label = qobject_cast<QLabel*>(&control)) {
-        return {{"caption",
-                 CaptionIn(*label, label->contentsRect(), int(label->alignment()), label->text())}};
+        const int wrap = label->wordWrap() ? Qt::TextWordWrap : 0;
+        return {{"caption", CaptionIn(*label, label->contentsRect(),
+                                      int(label->alignment()) | wrap, label->text())}};
     }
     return {};  // lists, combo boxes and multi-line edits scroll what they hold
 }
@@ -153,6 +156,14 @@ TEST_F(DemoDatabase, NoCaptionOfEitherWindowIsCut) {
     SavePicture(twins, "twins-window.png");
     twins.DestroyWindow();
     editor.DestroyWindow();
+}
+
+TEST_F(DemoDatabase, NoCaptionOfTheFirstStartDialogIsCut) {
+    CFirstStartDlg dialog((m_dir.Path() / "a folder without a database").string());
+    ASSERT_TRUE(dialog.Create());
+    ExpectNothingClipped(dialog, "first-start dialog");
+    SavePicture(dialog, "first-start.png");
+    dialog.DestroyWindow();
 }
 
 }  // namespace

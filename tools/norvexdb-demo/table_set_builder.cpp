@@ -216,7 +216,8 @@ DbfWriter TableSetBuilder::WriteLink() const {
         table.SetUInt(record, layout::kLinkTimestamp, row.timestamp);
         table.AddRecord(record);
     }
-    table.SetCurrentRecord(static_cast<uint32_t>((m_links.size() + 1) / 2));
+    // A new translator begins at the beginning.
+    table.SetCurrentRecord(m_links.empty() ? 0 : 1);
     return table;
 }
 

@@ -12,7 +12,7 @@
 //            English text (twins) point "LINK FROM" and "LINK TO" at the first of them and
 //            carry their number in "LINK CNT" (at most 255); a record without twins points at
 //            itself. Each record keeps its own translation in "TEXT". The header's current
-//            record is the middle record.
+//            record is record 1.
 //   Russian  one record per Link record: "RECORD NUM" (4, the Link record), "INDEX" (4),
 //            "BLOCK" (1); no text store.
 //   Mapper   one record per Link record: the key "RECORD NUM" (4, its own number) and

@@ -1,6 +1,10 @@
 // norvexdb export, export-dictionary and import: the exchange of a table set and of the
 // dictionary with other translation tools (interchange/exchange.h).
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -55,6 +59,11 @@ void AddOutputOptions(CLI::App& command, std::string& output, bool& byteOrderMar
                      "Begin a CSV or TSV file with the UTF-8 byte-order mark");
 }
 
+// The system's words for an error number; a stream that failed without one says less.
+std::string SystemReason(int error) {
+    return error != 0 ? std::strerror(error) : "the system gave no reason";
+}
+
 // Where an export goes: standard output, or a file that appears whole or not at all. The file
 // is written beside its final name and renamed over it once complete; a failed export leaves
 // whatever was there before.
@@ -63,7 +72,9 @@ public:
     explicit ExportTarget(std::string path) : m_strPath(std::move(path)) {
         if (!m_strPath.empty()) {
             m_strPartPath = m_strPath + ".part";
+            errno = 0;
             m_file.open(m_strPartPath, std::ios::binary | std::ios::trunc);
+            m_nOpenError = errno;
         }
     }
     ExportTarget(const ExportTarget&) = delete;
@@ -77,15 +88,18 @@ public:
 
     // The stream to write to; false when the file cannot be made.
     bool IsOpen() const { return m_strPath.empty() || m_file.is_open(); }
+    // Why the file could not be made, in the system's words.
+    std::string OpenError() const { return SystemReason(m_nOpenError); }
     std::ostream& Stream() { return m_strPath.empty() ? std::cout : m_file; }
     // What a failure names: the file, or standard output.
     std::string Name() const { return m_strPath.empty() ? "standard output" : m_strPath; }
 
     // Puts the complete file in place; an empty string, or why it failed.
     std::string Complete() {
+        errno = 0;
         Stream().flush();
         if (!Stream()) {
-            return "cannot be written";
+            return "cannot be written: " + SystemReason(errno);
         }
         if (m_strPath.empty()) {
             return {};
@@ -104,6 +118,7 @@ private:
     std::string m_strPath;
     std::string m_strPartPath;
     std::ofstream m_file;
+    int m_nOpenError = 0;
 };
 
 // Runs the export of command into output (a file, or standard output when empty); what names
@@ -112,7 +127,7 @@ template <typename Export>
 int WriteExport(const char* command, const std::string& output, const char* what, Export run) {
     ExportTarget target(output);
     if (!target.IsOpen()) {
-        return Fail(output + ".part", "cannot be created");
+        return Fail(output + ".part", "cannot be created: " + target.OpenError());
     }
     const interchange::ExportResult result = run(target.Stream());
     if (!result.error.empty()) {
@@ -164,8 +179,11 @@ Command AddExportCommand(CLI::App& app) {
                         options->exchange.filter = filter;
                     }
                 }
+                // No progress between the lines of an export written to the terminal itself.
                 Progress progress("exporting");
-                options->exchange.progress = progress.Callback();
+                if (!options->output.empty() || !IsTerminal(STDOUT_FILENO)) {
+                    options->exchange.progress = progress.Callback();
+                }
                 return WriteExport("export", options->output, "units", [&](std::ostream& out) {
                     return interchange::RunExport(*database, options->exchange, out);
                 });
@@ -372,7 +390,8 @@ Command AddImportCommand(CLI::App& app) {
         "--fuzzy. By default only empty translations are filled; a checked record, and any "
         "record whose translation a checked record shows too, is never changed. The whole file "
         "is read and judged before anything is stored, and every record is saved as the "
-        "editor saves it, each change whole or not at all; refuses while the editor runs. "
+        "editor saves it, each change whole or not at all; refuses while the editor or another "
+        "writer has the database. "
         "Prints every unit not stored with the reason on standard error, and the counts. Exit "
         "status 0 when every unit was stored or skipped by rule, 1 when a unit was refused or "
         "found no record, 2 when the file or the database cannot be read (or the file is "

@@ -1,5 +1,5 @@
 // norvexdb find: full-text search in the texts the main window shows, without regard to the
-// case of Latin and Cyrillic letters (text_matcher.h).
+// case of Latin and Cyrillic letters and taking ё for е (text_matcher.h).
 #include <unistd.h>
 
 #include <algorithm>
@@ -172,17 +172,20 @@ Command AddFindCommand(CLI::App& app) {
     CLI::App* command = app.add_subcommand(
         "find",
         "Search the English sources, the translations and the comments as the editor shows "
-        "them, without regard to the case of Latin and Cyrillic letters. Prints the set, the "
+        "them, without regard to the case of Latin and Cyrillic letters and taking ё for е. "
+        "Prints the set, the "
         "record number that the editor's Go! box takes, the field and each matching line. Exit "
         "status 0 when something was found, 1 when nothing was.");
     command->add_option("TEXT", options->text, "The text to find (or the pattern, with --regex)")
         ->required();
     command->add_option("--in", options->fields, "Search only this field (repeatable)")
         ->check(CLI::IsMember({"source", "translation", "comment"}))
+        ->allow_extra_args(false)
         ->type_name("FIELD");
     AddSetOption(*command, options->sets, "Search only this set (M, U or V; repeatable)");
     command->add_flag("--regex", options->regex,
-                      "TEXT is a regular expression (RE2 syntax, matched in UTF-8)");
+                      "TEXT is a regular expression (RE2 syntax over the texts in UTF-8; \\w, "
+                      "\\b and case know Cyrillic letters, and ё is е)");
     command
         ->add_option("--color", options->color,
                      "Mark the matches: auto (on a terminal, unless NO_COLOR is set), always "

@@ -143,5 +143,10 @@ int main(int argc, char** argv) {
             return Fail("norvexdb", error.what());
         }
     }
-    return Fail("norvexdb", "a command is required (see norvexdb --help)");
+    std::string names;
+    for (const Command& command : commands) {
+        names += (names.empty() ? "" : ", ") + command.subcommand->get_name();
+    }
+    Note("a command is required: " + names + " (see norvexdb --help)");
+    return kExitFailure;
 }

@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iostream>
 
 #include "codepage/cp1251.h"
@@ -15,9 +17,19 @@ namespace {
 constexpr auto kProgressDelay = std::chrono::milliseconds(500);
 constexpr auto kProgressInterval = std::chrono::milliseconds(100);
 
+// The progress that lives now, if any.
+Progress* g_pProgress = nullptr;
+
+void HideProgress() {
+    if (g_pProgress != nullptr) {
+        g_pProgress->Hide();
+    }
+}
+
 }  // namespace
 
 int Fail(const std::string& what, const std::string& reason) {
+    HideProgress();
     std::fprintf(stderr, "norvexdb: %s: %s\n", what.c_str(), reason.c_str());
     return kExitFailure;
 }
@@ -27,6 +39,7 @@ int Fail(const layout::ReadFailure& failure) {
 }
 
 void Note(const std::string& note) {
+    HideProgress();
     std::fprintf(stderr, "norvexdb: %s\n", note.c_str());
 }
 
@@ -58,10 +71,13 @@ Progress::Progress(std::string what)
     : m_strWhat(std::move(what)),
       m_bTerminal(IsTerminal(STDERR_FILENO)),
       m_start(std::chrono::steady_clock::now()),
-      m_last(m_start) {}
+      m_last(m_start) {
+    g_pProgress = this;
+}
 
 Progress::~Progress() {
     Hide();
+    g_pProgress = nullptr;
 }
 
 void Progress::Hide() {

@@ -22,7 +22,8 @@ enum ExitStatus : int {
     kExitFailure = 2,   // a usage error, or a database that cannot be read or written
 };
 
-// Prints "norvexdb: WHAT: REASON" on standard error and returns kExitFailure.
+// Prints "norvexdb: WHAT: REASON" on standard error and returns kExitFailure. It and Note clear
+// the progress line first.
 int Fail(const std::string& what, const std::string& reason);
 int Fail(const layout::ReadFailure& failure);
 // Prints "norvexdb: NOTE" on standard error.
@@ -43,7 +44,9 @@ bool IsTerminal(int fd);
 
 // Progress of a long piece of work, shown on standard error only when that is a terminal and
 // only once the work has taken longer than a moment, updated a few times a second; the line is
-// cleared when the object goes.
+// cleared when the object goes, and before anything else the program prints on standard error
+// (Fail, Note). A command that prints on standard output while its progress lives hides it
+// first. One progress lives at a time.
 class Progress {
 public:
     explicit Progress(std::string what);

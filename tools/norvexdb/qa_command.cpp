@@ -4,6 +4,7 @@
 #include <fstream>
 #include <iostream>
 
+#include "qa/finding.h"
 #include "qa/qa_run.h"
 #include "qa/report_writers.h"
 #include "tools/norvexdb/command.h"
@@ -50,14 +51,8 @@ int RunQa(const layout::Database& database, const QaCommandOptions& options) {
         run.sets = ChosenSets(options.sets);
     }
     if (!options.checks.empty()) {
-        std::string unknown;
-        const std::optional<qa::CheckSelection> checks =
-            qa::CheckSelection::Parse(options.checks, unknown);
-        if (!checks) {
-            return Fail("--check", unknown.empty() ? "names no check"
-                                                   : "no check is called \"" + unknown + "\"");
-        }
-        run.checks = *checks;
+        std::string unknown;  // --check's validator has seen every name
+        run.checks = *qa::CheckSelection::Parse(options.checks, unknown);
         run.checksNamed = true;
     }
     run.bookmarks = options.bookmarks;
@@ -84,6 +79,24 @@ int RunQa(const layout::Database& database, const QaCommandOptions& options) {
     return result->findings.empty() ? kExitOk : kExitProblems;
 }
 
+// --check's validator: every name of the comma-separated list is a check's. Its description,
+// the list of names in braces, joins the option's type name for the help and the completion.
+CLI::Validator CheckNames() {
+    std::string names;
+    for (const qa::Check check : qa::kAllChecks) {
+        names += (names.empty() ? "" : ",") + std::string(qa::CheckName(check));
+    }
+    return CLI::Validator(
+        [](const std::string& list) -> std::string {
+            std::string unknown;
+            if (qa::CheckSelection::Parse(list, unknown)) {
+                return {};
+            }
+            return unknown.empty() ? "names no check" : "no check is called \"" + unknown + "\"";
+        },
+        "{" + names + "}");
+}
+
 }  // namespace
 
 Command AddQaCommand(CLI::App& app) {
@@ -102,11 +115,8 @@ Command AddQaCommand(CLI::App& app) {
         "translation, what is wrong and the finding's key, separated by tabs. Exit status 1 "
         "when there are findings (with --baseline: new ones).");
     AddSetOption(*command, options->sets, "Check only this set (M, U or V; repeatable)");
-    command
-        ->add_option("--check", options->checks,
-                     "Only these checks, comma-separated: consistency, twins, state, "
-                     "terminology, usage, spelling, placeholders, numbers, punctuation, "
-                     "whitespace, accelerators, doubled, brackets, literals, capitals, length")
+    command->add_option("--check", options->checks, "Only these checks, comma-separated")
+        ->check(CheckNames())
         ->type_name("NAME,...");
     command
         ->add_option("--glossary", options->glossaries,

@@ -7,6 +7,7 @@
 void AddSetOption(CLI::App& command, std::vector<std::string>& letters, const std::string& help) {
     command.add_option("--set", letters, help)
         ->check(CLI::IsMember({"M", "U", "V"}, CLI::ignore_case))
+        ->allow_extra_args(false)
         ->type_name("SET");
 }
 
