@@ -1,5 +1,6 @@
-// Letters as the searches compare them in code page 1251: find, the dictionary search and the
-// quality checks all fold texts here, so that they agree on which texts are the same.
+// Letters as the searches over translations compare them in code page 1251: find and the
+// quality checks fold texts here, so that they agree on which texts are the same. (The
+// dictionary's prefix search folds a to z alone, layout/dictionary_search.h.)
 //
 // - Case: every capital letter, Latin (A to Z) and Cyrillic (А to Я, Ё, and the capitals of the
 //   other Cyrillic alphabets the code page holds, such as Ґ, Є, І, Ї, Ў, Ђ, Љ), folds to its

@@ -13,7 +13,7 @@
 #include <map>
 #include <string>
 
-#include "codepage/case_fold.h"
+#include "dbf/bytes.h"
 #include "fuzz/engine_checks.h"
 #include "fuzz/integrity_database.h"
 #include "fuzz/two_file_input.h"
@@ -102,7 +102,7 @@ layout::DictionaryMatch ScanDictionary(CDbfTable& dictionary, const std::string&
             CheckedMappedText(dictionary, english->GetUInt32(CheckedRecord(dictionary, r)));
         size_t common = 0;
         while (term != nullptr && common < text.size() && term[common] != '\0' &&
-               cp1251::FoldForSearch(term[common]) == cp1251::FoldForSearch(text[common])) {
+               AsciiUpper(term[common]) == AsciiUpper(text[common])) {
             ++common;
         }
         if (common > best.length) {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "codepage/case_fold.h"
+#include "dbf/bytes.h"
 #include "dbf/dbf_format.h"
 #include "layout/db_layout.h"
 #include "layout/set_reader.h"
@@ -13,15 +13,15 @@ namespace layout {
 
 namespace {
 
-// How many leading bytes of the term of the block at offset equal those of prefix (folded
-// already), the term's folded as searches fold: up to the first byte that differs or the term's
-// zero, inside the block's N bytes; 0 for an offset that names no whole block.
+// How many leading bytes of the term of the block at offset equal those of prefix (upper case
+// already), the term's a-z folded: up to the first byte that differs or the term's zero, inside
+// the block's N bytes; 0 for an offset that names no whole block.
 size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view prefix) {
     std::string_view term = store.BlockBytes(offset);
     term.remove_prefix(std::min<size_t>(term.size(), dbf_format::kBlockLengthSize));
     const size_t limit = std::min(prefix.size(), term.size());
     size_t n = 0;
-    while (n < limit && term[n] != '\0' && cp1251::FoldForSearch(term[n]) == prefix[n]) {
+    while (n < limit && term[n] != '\0' && AsciiUpper(term[n]) == prefix[n]) {
         ++n;
     }
     return n;
@@ -30,8 +30,9 @@ size_t CommonBeginning(const StoreView& store, uint32_t offset, std::string_view
 }  // namespace
 
 DictionaryMatch FindLongestBeginning(const CDbfTable& dictionary, std::string_view text) {
-    const std::string folded = cp1251::FoldForSearch(text);
-    const std::string_view prefix = folded;
+    std::string upper(text);
+    std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+    const std::string_view prefix = upper;
     const IntegerField english(dictionary, kDictEnglish);
     const StoreView store(dictionary);
     const uint32_t count = dictionary.GetRecordCount();

@@ -1,9 +1,9 @@
 // The dictionary's prefix search, as the main window runs it on every change of its search
 // box: a linear scan of the "ENGLISH" terms in record order for the longest beginning of the
-// search text that some term has, both sides folded as every search folds them (case of Latin
-// and Cyrillic letters, ё as е: codepage/case_fold.h). Of the terms that have that beginning the
-// first wins; a term that is no text by the rule of a text block (dbf/dbf_format.h) counts as
-// empty, as the window's list shows it.
+// search text that some term has, letters a-z folded to upper case on both sides and every
+// other byte compared as it is. Of the terms that have that beginning the first wins; a term
+// that is no text by the rule of a text block (dbf/dbf_format.h) counts as empty, as the
+// window's list shows it.
 //
 // The scan reads the mapped table and store in place and stops comparing a term at the first
 // byte that differs, never reading past its block.

@@ -76,9 +76,10 @@ TEST_F(DictionarySearch, FindsTheFirstTermWithTheLongestBeginning) {
         // A zero byte in the text never matches a term's end.
         {"\0"sv, 0, 0},
         {"B\0"sv, 2, 1},
-        // Cyrillic letters fold as Latin ones do, and ё is е.
-        {"ЁЛКА", 7, 4},
-        {"елки", 7, 3},
+        // Only a-z fold: Cyrillic letters match their own bytes, and ё is not е.
+        {"Ёлка", 7, 4},
+        {"ЁЛКА", 7, 1},
+        {"елки", 0, 0},
     };
     for (const auto& c : cases) {
         const DictionaryMatch match =

@@ -178,7 +178,10 @@ TEST(Writers, OneAtATimeAndTheOneKeptOutIsToldWhoHasTheDatabase) {
         }
         EXPECT_EQ(Norvexdb({"stats"}, db.Root()).status, 0) << "readers are not kept out";
     }
-    EXPECT_EQ(Norvexdb({"import", "--set", "M", units}, db.Root()).status, 0);
+    // Once the lock is free the import gets in (it may refuse the unit by its own rules).
+    const Outcome after = Norvexdb({"import", "--set", "M", units}, db.Root());
+    EXPECT_NE(after.status, 2) << after.err;
+    EXPECT_EQ(after.err.find("has this database open"), std::string::npos) << after.err;
 }
 
 TEST(Writers, ALockOfAProcessThatDiedIsFree) {
