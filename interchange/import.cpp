@@ -431,7 +431,7 @@ public:
 
     void Run(const layout::Database& database, ImportPlan& plan) {
         std::string error;
-        if (!m_tables.Open(database, m_options.set, error) || !m_tables.OpenForWriting(error)) {
+        if (!m_tables.OpenForWriting(database, m_options.set, error)) {
             Fail(error);
             return;
         }
