@@ -139,16 +139,17 @@ layout::CompactReport CompactSetM(const std::string& root, bool dryRun) {
     const std::unique_ptr<layout::Database> database = layout::Database::Open(root, options, error);
     Require(database != nullptr, "the scratch database opens");
     return layout::Compact(*database, {0}, {dryRun, true, {}});
+}
 
-    bool SameFindings(const layout::IntegrityReport& a, const layout::IntegrityReport& b) {
-        const auto same = [](const layout::Problem& x, const layout::Problem& y) {
-            return x.file == y.file && x.record == y.record && x.field == y.field &&
-                   x.message == y.message && x.kind == y.kind;
-        };
-        return std::equal(a.problems.begin(), a.problems.end(), b.problems.begin(),
-                          b.problems.end(), same) &&
-               a.omitted.size() == b.omitted.size();
-    }
+bool SameFindings(const layout::IntegrityReport& a, const layout::IntegrityReport& b) {
+    const auto same = [](const layout::Problem& x, const layout::Problem& y) {
+        return x.file == y.file && x.record == y.record && x.field == y.field &&
+               x.message == y.message && x.kind == y.kind;
+    };
+    return std::equal(a.problems.begin(), a.problems.end(), b.problems.begin(), b.problems.end(),
+                      same) &&
+           a.omitted.size() == b.omitted.size();
+}
 
 }  // namespace
 
