@@ -15,6 +15,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -286,6 +287,13 @@ std::string IdOf(po_message_t message) {
     return context != nullptr ? context : "";
 }
 
+std::string Upper(std::string text) {
+    for (char& c : text) {
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
 // The charset the header names; empty when it names none.
 std::string Charset(po_file_t file) {
     const char* header = po_file_domain_header(file, nullptr);
@@ -296,10 +304,35 @@ std::string Charset(po_file_t file) {
         charset = at != nullptr ? at + std::strlen("charset=") : "";
         std::free(type);
     }
-    for (char& c : charset) {
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return Upper(charset);
+}
+
+// The charset named in the first entry of a PO text (the header), as written there; empty when
+// none is seen. The library's reader aborts the program on some bytes under the charsets it
+// converts with a state of their own (CP1255 among them), so a file in a charset this reader
+// does not take is refused before the library sees it.
+std::string CharsetInText(std::string_view text) {
+    const size_t header = text.find("msgid ");
+    const std::string_view entry =
+        text.substr(0, header == std::string_view::npos ? 0 : text.find("\nmsgid ", header));
+    constexpr std::string_view kCharset = "charset=";
+    const size_t at = entry.find(kCharset);
+    if (at == std::string_view::npos) {
+        return {};
     }
-    return charset;
+    size_t end = at + kCharset.size();
+    while (end < entry.size() && (std::isalnum(static_cast<unsigned char>(entry[end])) ||
+                                  std::strchr("-_.:", entry[end]) != nullptr)) {
+        ++end;
+    }
+    return Upper(std::string(entry.substr(at + kCharset.size(), end - at - kCharset.size())));
+}
+
+// The charsets this reader takes: UTF-8 and its ASCII, code page 1251, and the template's
+// placeholder.
+bool IsReadCharset(const std::string& charset) {
+    return charset.empty() || charset == "UTF-8" || charset == "ASCII" || charset == "CP1251" ||
+           charset == "WINDOWS-1251" || charset == "CHARSET";
 }
 
 class PoReader : public UnitReader {
@@ -363,6 +396,11 @@ private:
         if (!m_batches.Next(kBatchMessages, batch)) {
             return m_batches.Failed() ? Fail(m_strPath + ": cannot be read") : false;
         }
+        if (m_bFirstBatch) {
+            if (const std::string charset = CharsetInText(batch); !IsReadCharset(charset)) {
+                return Fail(m_strPath + ": the charset " + charset + " is not supported");
+            }
+        }
         std::string errors;
         if (!m_scratch.Assign(batch)) {
             return Fail("cannot fill a memory file for the PO reader");
@@ -379,8 +417,7 @@ private:
             ReadClaims();
             const std::string charset = Charset(m_file);
             m_bCp1251 = charset == "CP1251" || charset == "WINDOWS-1251";
-            if (!charset.empty() && !m_bCp1251 && charset != "UTF-8" && charset != "ASCII" &&
-                charset != "CHARSET") {
+            if (!IsReadCharset(charset)) {
                 return Fail(m_strPath + ": the charset " + charset + " is not supported");
             }
         }

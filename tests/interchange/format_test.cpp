@@ -693,6 +693,11 @@ TEST(DamagedFiles, GiveAnErrorWithFileAndLine) {
         {Format::Po, ".po", "msgid \"a\"\nmsgstr \"b\"\n\nmsgid \"c\nmsgstr \"d\"\n",
          "damaged.po: line 5: end-of-line within string"},
         {Format::Po, ".po", "msgid \"a\"\nbogus\n", "damaged.po: line 2"},
+        // bytes that make gettext's own reader abort under a charset converted with a state
+        {Format::Po, ".po",
+         "msgid \"\"\nmsgstr \"Content-Type: text/plain; charset=CP1255\\n\"\n\n"
+         "msgid \"a\"\nmsgstr \"\xd5\xd5\x0f\xd5\x8b\x8b\xd5\xd5\"\n",
+         "damaged.po: the charset CP1255 is not supported"},
         {Format::Csv, ".csv", "source,target\n\"open quote,x\n", "the file ends inside a quoted"},
         {Format::Csv, ".csv", "source,target\na,b\n\"q\"x,y\n", "damaged.csv:3: text after"},
         {Format::Csv, ".csv", "source,target\na,b,c\n", "damaged.csv:2: the row has 3 fields"},
