@@ -182,7 +182,8 @@ std::optional<SetResult> CheckSet(const Preparation& preparation, int set,
 }
 
 // Checks each set on a thread of its own, telling progress from this one. A set read again
-// after a change counts its reads again, so the share told stops short of 1 at most.
+// after a change counts its reads again, so the share told may reach 1 early; it goes no
+// further.
 std::optional<std::vector<SetResult>> CheckSets(const Preparation& preparation,
                                                 const QaProgress& progress, std::string& error) {
     std::atomic<uint64_t> readsDone{0};
