@@ -150,7 +150,8 @@ prepare_environment() {
 
 # Xvfb picks the first free display itself; when another X server comes or goes at the same
 # moment it can end up on a display that answers no client, so each attempt must answer
-# before the run goes on.
+# before the run goes on. The server does not reset when its last client goes (-noreset): a
+# run that ends the editor and starts it again would otherwise race the reset.
 start_x_server() {
     local attempt
     for attempt in 1 2 3; do
@@ -166,7 +167,7 @@ start_x_server() {
 try_x_server() {
     local pid deadline=$((SECONDS + 20))
     : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp \
+    Xvfb -displayfd 3 -screen 0 "${screen_width}x${screen_height}x24" -nolisten tcp -noreset \
         3>"$work/display" >>"$logs/xvfb.log" 2>&1 &
     pid=$!
     remember "$pid"
