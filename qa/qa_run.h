@@ -2,8 +2,8 @@
 //
 // A run works on a database opened for reading: it reads what the chosen checks need (the
 // glossaries and the spelling dictionary once), checks each chosen table set on a thread of its
-// own and returns the findings and the summary; it prints and writes nothing. Whoever runs it writes
-// the reports (report_writers.h) and picks an exit status.
+// own and returns the findings and the summary; it prints and writes nothing. Whoever runs it
+// writes the reports (report_writers.h) and picks an exit status.
 #pragma once
 
 #include <functional>

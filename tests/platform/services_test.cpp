@@ -235,8 +235,8 @@ TEST(ApplicationTest, SettingsKeepWhatWasWritten) {
     ASSERT_TRUE(app.WriteProfileString("Section", "Entry", "/home/\xD0\xAF/\xE9"));
     EXPECT_EQ(app.GetProfileString("Section", "Entry"), "/home/\xD0\xAF/\xE9");
     EXPECT_EQ(app.GetProfileString("Section", "Other"), "");
-    EXPECT_TRUE(QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") +
-                              "/norvexdb/settings-test.ini"));
+    EXPECT_TRUE(
+        QFile::exists(qEnvironmentVariable("XDG_CONFIG_HOME") + "/norvexdb/settings-test.ini"));
 }
 
 TEST(WaitCursorTest, ShowsWhileBeginsOutnumberEnds) {

@@ -89,8 +89,8 @@ std::vector<Part> PartsThatMustShow(QWidget& control) {
     }
     if (auto* label = qobject_cast<QLabel*>(&control)) {
         const int wrap = label->wordWrap() ? Qt::TextWordWrap : 0;
-        return {{"caption", CaptionIn(*label, label->contentsRect(),
-                                      int(label->alignment()) | wrap, label->text())}};
+        return {{"caption", CaptionIn(*label, label->contentsRect(), int(label->alignment()) | wrap,
+                                      label->text())}};
     }
     return {};  // lists, combo boxes and multi-line edits scroll what they hold
 }
