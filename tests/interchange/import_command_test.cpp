@@ -2,41 +2,22 @@
 // kind of outcome, the report of every unit not stored on standard error and in its JSON, and
 // its encoding option.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/command_run.h"
 #include "tests/support/test_database.h"
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 // Runs norvexdb import with the arguments in the current folder (the test database's).
 Outcome Import(const std::vector<std::string>& arguments) {
-    std::string command = "'" NORVEXDB_TOOL "' import --set M";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    command += " >out.txt 2>err.txt";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents("out.txt"), Contents("err.txt")};
+    std::vector<std::string> words = {"import", "--set", "M"};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunCommand(CommandLine(NORVEXDB_TOOL, words), "out.txt", "err.txt");
 }
 
 void WriteText(const std::string& path, const std::string& text) {

@@ -5,7 +5,6 @@
 // are still a permutation (an exchange is never half done).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -22,36 +21,13 @@
 #include "layout/change.h"
 #include "layout/link_record.h"
 #include "tests/layout/opened_set.h"
+#include "tests/support/command_run.h"
 #include "tests/support/test_database.h"
-
-extern char** environ;
 
 namespace {
 
 constexpr int kKills = 300;
 constexpr uint32_t kRecords = 8;
-
-// Starts the loop and waits until it has the set open; -1 when it does not get there.
-pid_t StartSaveLoop() {
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addclose(&actions, ready[0]);
-    const char* program = NORVEX_SAVE_LOOP;
-    char* const argv[] = {const_cast<char*>(program), nullptr};
-    pid_t pid = -1;
-    const bool spawned = ::posix_spawn(&pid, program, &actions, nullptr, argv, environ) == 0;
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(ready[1]);
-    char word[6] = {};
-    const bool isReady = spawned && ::read(ready[0], word, sizeof word) == sizeof word;
-    ::close(ready[0]);
-    return isReady ? pid : -1;
-}
 
 void Sleep(int microseconds) {
     const timespec pause{0, microseconds * 1000L};
@@ -143,7 +119,7 @@ TEST(KilledWhileSaving, TheDatabaseIsWholeAfterEveryKill) {
     std::uniform_int_distribution<int> pause(0, 30000);
     int undone = 0;
     for (int kill = 1; kill <= kKills; ++kill) {
-        const pid_t child = StartSaveLoop();
+        const pid_t child = StartSaveLoop(NORVEX_SAVE_LOOP, {});
         ASSERT_GT(child, 0);
         Sleep(pause(random));
         ::kill(child, SIGKILL);

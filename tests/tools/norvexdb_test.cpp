@@ -2,7 +2,6 @@
 // JSON, their exit statuses, the search's case folding and marks, damaged and foreign files,
 // the editor's lock, and the completion script it makes.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +10,6 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "layout/change.h"
 #include "layout/db_layout.h"
 #include "layout/lock_file.h"
+#include "tests/support/command_run.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/table_file.h"
 
@@ -27,38 +26,11 @@ namespace {
 
 using nlohmann::json;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-std::string Quoted(const std::string& argument) {
-    std::string quoted = "'";
-    for (const char c : argument) {
-        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    }
-    return quoted + "'";
-}
-
 // Runs norvexdb with the arguments, from the folder of the database given (or with --db).
 Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& folder = ".") {
     static const TempDir output;
-    std::string command = "cd " + Quoted(folder) + " && " + Quoted(NORVEXDB_TOOL);
-    for (const std::string& argument : arguments) {
-        command += " " + Quoted(argument);
-    }
-    command += " >" + Quoted(output.File("out")) + " 2>" + Quoted(output.File("err"));
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, Contents(output.File("out")),
-            Contents(output.File("err"))};
+    return RunCommand("cd " + Quoted(folder) + " && " + CommandLine(NORVEXDB_TOOL, arguments),
+                      output.File("out"), output.File("err"));
 }
 
 // The files of a database folder and their bytes, the lock file (whose counter moves with

@@ -6,7 +6,6 @@
 // that died free again, --wait waiting for the holder to close.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,74 +13,26 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "interchange/unit_io.h"
 #include "layout/lock_file.h"
+#include "tests/support/command_run.h"
 #include "tests/support/demo_folder.h"
 #include "tests/support/temp_dir.h"
 
-extern char** environ;
-
 namespace {
-
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-std::string Contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 // Runs norvexdb over the database under root, standard output into out.
 Outcome Norvexdb(const std::vector<std::string>& arguments, const std::string& root,
                  const std::string& out = {}) {
     static const TempDir output;
-    std::string command = std::string("'") + NORVEXDB_TOOL + "' --db '" + root + "'";
-    for (const std::string& argument : arguments) {
-        command += " '" + argument + "'";
-    }
-    const std::string outFile = out.empty() ? output.File("out") : out;
-    command += " >'" + outFile + "' 2>'" + output.File("err") + "'";
-    const int status = std::system(command.c_str());
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : -1,
-            outFile == "/dev/full" ? std::string() : Contents(outFile),
-            Contents(output.File("err"))};
-}
-
-// The save loop, started in root with its arguments; waits until it has the set open.
-pid_t StartSaveLoop(const std::string& root, const std::vector<std::string>& arguments) {
-    int ready[2];
-    if (::pipe(ready) != 0) {
-        return -1;
-    }
-    posix_spawn_file_actions_t actions;
-    ::posix_spawn_file_actions_init(&actions);
-    ::posix_spawn_file_actions_adddup2(&actions, ready[1], STDOUT_FILENO);
-    ::posix_spawn_file_actions_addclose(&actions, ready[0]);
-    ::posix_spawn_file_actions_addchdir_np(&actions, root.c_str());
-    std::vector<char*> argv = {const_cast<char*>(NORVEX_SAVE_LOOP)};
-    for (const std::string& argument : arguments) {
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const bool spawned =
-        ::posix_spawn(&pid, NORVEX_SAVE_LOOP, &actions, nullptr, argv.data(), environ) == 0;
-    ::posix_spawn_file_actions_destroy(&actions);
-    ::close(ready[1]);
-    char word[6] = {};
-    const bool isReady = spawned && ::read(ready[0], word, sizeof word) == sizeof word;
-    ::close(ready[0]);
-    return isReady ? pid : -1;
+    std::vector<std::string> words = {"--db", root};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    return RunCommand(CommandLine(NORVEXDB_TOOL, words), out.empty() ? output.File("out") : out,
+                      output.File("err"));
 }
 
 // Every translation and comment of set M, by find.
@@ -131,7 +82,7 @@ TEST(ReadersBesideAWriter, SeeEveryChangeWhole) {
     Outcome run;
     const KnownTexts known(TextsOfSetM(db.Root(), run));
     ASSERT_EQ(run.status, 0) << run.err;
-    const pid_t writer = StartSaveLoop(db.Root(), {"1000"});
+    const pid_t writer = StartSaveLoop(NORVEX_SAVE_LOOP, db.Root(), {"1000"});
     ASSERT_GT(writer, 0);
     const std::string exported = db.Path("m.csv");
     int status = 0;
@@ -186,7 +137,7 @@ TEST(Writers, OneAtATimeAndTheOneKeptOutIsToldWhoHasTheDatabase) {
 
 TEST(Writers, ALockOfAProcessThatDiedIsFree) {
     const DemoFolder db;
-    const pid_t writer = StartSaveLoop(db.Root(), {});
+    const pid_t writer = StartSaveLoop(NORVEX_SAVE_LOOP, db.Root(), {});
     ASSERT_GT(writer, 0);
     ASSERT_EQ(::kill(writer, SIGKILL), 0);
     ::waitpid(writer, nullptr, 0);
@@ -196,7 +147,7 @@ TEST(Writers, ALockOfAProcessThatDiedIsFree) {
 
 TEST(Writers, WaitForTheHolderToClose) {
     const DemoFolder db;
-    const pid_t writer = StartSaveLoop(db.Root(), {"200"});
+    const pid_t writer = StartSaveLoop(NORVEX_SAVE_LOOP, db.Root(), {"200"});
     ASSERT_GT(writer, 0);
     const Outcome run = Norvexdb({"compact", "--wait", "600"}, db.Root());
     EXPECT_EQ(run.status, 0) << run.err;
