@@ -12,7 +12,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
+
+#include "qa/text_map.h"
 
 struct sb_stemmer;
 
@@ -31,17 +32,10 @@ public:
     std::string_view Stem(std::string_view word);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-
     std::string Compute(const std::string& folded);
 
     std::unique_ptr<sb_stemmer, void (*)(sb_stemmer*)> m_stemmer;
-    std::unordered_map<std::string, std::string, Hash, std::equal_to<>> m_stems;
+    TextMap<std::string> m_stems;
     std::string m_folded;
 };
 

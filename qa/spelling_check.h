@@ -22,6 +22,7 @@
 
 #include "qa/finding.h"
 #include "qa/russian_stemmer.h"
+#include "qa/text_map.h"
 
 class Hunspell;
 
@@ -65,16 +66,6 @@ public:
     std::vector<Problem> Check(std::string_view source, std::string_view translation);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-
-    template <typename Value>
-    using TextMap = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
-
     bool Knows(std::string_view word);
 
     const Speller& m_speller;

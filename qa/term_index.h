@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "qa/russian_stemmer.h"
+#include "qa/text_map.h"
 
 namespace qa {
 
@@ -64,15 +65,6 @@ public:
     bool IsRendered(TermId id, const std::vector<uint32_t>& stems) const;
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-    template <typename Value>
-    using TextMap = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
-
     // What a key of folded words, joined by single spaces, stands for.
     struct Key {
         static constexpr TermId kNone = UINT32_MAX;

@@ -35,6 +35,7 @@
 
 #include "qa/finding.h"
 #include "qa/russian_stemmer.h"
+#include "qa/text_map.h"
 
 namespace qa {
 
@@ -50,15 +51,6 @@ public:
     std::vector<Problem> Check(std::string_view source, std::string_view translation);
 
 private:
-    struct Hash {
-        using is_transparent = void;
-        size_t operator()(std::string_view text) const {
-            return std::hash<std::string_view>()(text);
-        }
-    };
-    template <typename Value>
-    using TextMap = std::unordered_map<std::string, Value, Hash, std::equal_to<>>;
-
     // Ids of words and stems: 0 for a word that is left out.
     struct Vocabulary {
         TextMap<uint32_t> words;        // a word as written -> its stem's id
