@@ -98,6 +98,19 @@ FolderImage WithoutJournal(FolderImage image) {
     return image;
 }
 
+// Undoes the change the journal holds, as the next start does, and expects the folder as it
+// was before the change, but the headers of the tables, which closing them afterwards wrote.
+void ExpectUndoneTo(const FolderImage& before) {
+    bool undone = false;
+    EXPECT_FALSE(layout::RollBackInterruptedChange(kFolder, undone));
+    EXPECT_TRUE(undone);
+    FolderImage after = ReadFolder(kFolder);
+    for (const char* name : {"M_Link_10.dbf", "M_Russian_10.dbf", "M_Mapper_10.dbf"}) {
+        std::copy_n(before.at(name).begin(), 32, after.at(name).begin());
+    }
+    EXPECT_EQ(after, before);
+}
+
 size_t IndexOf(const std::vector<FileOperation>& operations, FileOperation::Kind kind,
                const std::string& path, bool last = false) {
     size_t found = SIZE_MAX;
@@ -251,15 +264,7 @@ TEST_F(Journal, AnInterruptedChangeIsUndoneAndBlocksNewChangesUntilThen) {
         EXPECT_EQ(error.file, kJournal);
     }
 
-    bool undone = false;
-    EXPECT_FALSE(layout::RollBackInterruptedChange(kFolder, undone));
-    EXPECT_TRUE(undone);
-    FolderImage after = ReadFolder(kFolder);
-    // Closing the tables above wrote their headers; the rest is as before the change.
-    for (const char* name : {"M_Link_10.dbf", "M_Russian_10.dbf", "M_Mapper_10.dbf"}) {
-        std::copy_n(before.at(name).begin(), 32, after.at(name).begin());
-    }
-    EXPECT_EQ(after, before);
+    ExpectUndoneTo(before);
     EXPECT_FALSE(layout::HasInterruptedChange(kFolder));
 }
 
@@ -353,14 +358,7 @@ TEST_F(Journal, ACommitWhoseUndoFailsTooLeavesTheChangeToTheJournalAndSaysSo) {
         EXPECT_FALSE(error.undoLost);
         EXPECT_TRUE(layout::HasInterruptedChange(kFolder)) << "the journal must still undo it";
     }
-    bool undone = false;
-    EXPECT_FALSE(layout::RollBackInterruptedChange(kFolder, undone));
-    EXPECT_TRUE(undone);
-    FolderImage after = ReadFolder(kFolder);
-    for (const char* name : {"M_Link_10.dbf", "M_Russian_10.dbf", "M_Mapper_10.dbf"}) {
-        std::copy_n(before.at(name).begin(), 32, after.at(name).begin());
-    }
-    EXPECT_EQ(after, before);
+    ExpectUndoneTo(before);
 }
 
 TEST_F(Journal, ACommitThatCanNeitherBeUndoneNorKeptSaysSo) {
